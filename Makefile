@@ -1,0 +1,42 @@
+# make run   installs what is missing, builds and runs Lexoscope
+# make test  installs what is missing, builds and runs every test
+BUILD ?= build
+SANITIZE_BUILD ?= build-sanitize
+JOBS ?= $(shell nproc)
+CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=Release -DLEXOSCOPE_WERROR=ON
+
+.PHONY: deps build run test test-sanitize format check-format bench clean
+
+deps:
+	@scripts/install-deps
+
+$(BUILD)/CMakeCache.txt: | deps
+	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
+
+build: deps $(BUILD)/CMakeCache.txt
+	cmake --build $(BUILD) -j $(JOBS)
+
+run: build
+	$(BUILD)/cli/lexoscope-cli --dir examples --checked
+
+test: build
+	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+
+# The core and the command line built with AddressSanitizer and UBSan.
+test-sanitize: deps
+	cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=Debug -DLEXOSCOPE_WERROR=ON \
+	    -DLEXOSCOPE_SANITIZE=ON -DLEXOSCOPE_GUI=OFF -DLEXOSCOPE_BENCH=OFF
+	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
+	cd $(SANITIZE_BUILD) && ctest --output-on-failure -j $(JOBS)
+
+format:
+	git ls-files '*.cpp' '*.h' | xargs clang-format -i
+
+check-format: deps
+	git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run --Werror
+
+bench: build
+	$(BUILD)/bench/lexoscope-bench
+
+clean:
+	rm -rf $(BUILD) $(SANITIZE_BUILD)

@@ -1,0 +1,94 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/codepage.h"
+
+namespace lexoscope {
+
+// The page buffer: the lines of one page. The analysis reads it only through
+// its 8-bit view, line by line.
+class Page1List {
+public:
+    explicit Page1List(const CodePage& codePage) : codePage_(&codePage) {}
+
+    std::size_t Count() const { return lines_.size(); }
+    void Clear();
+
+    // Widens each 8-bit line and appends it; empty lines stay empty lines.
+    void AppendLines(const std::vector<std::string>& lines);
+
+    // Replaces the content by the file, decoded by its byte-order mark alone.
+    // When the file cannot be opened the content stays as it was.
+    void LoadPageFile(const std::string& path);
+
+    // Line i narrowed to the code page. A line of more than 65,535 code units
+    // cannot be read: throws Error("Line too long").
+    std::string AnsiStrings(std::size_t i) const;
+    // All lines through the 8-bit view, in order (the tag stripper's copy).
+    std::vector<std::string> AnsiLines() const;
+
+    static constexpr std::size_t kMaxLineLength = 65535;
+
+private:
+    void AppendUnicode(std::u16string_view line);
+
+    const CodePage* codePage_;
+    // Lines are held narrowed; the length of each line in UTF-16 code units
+    // is kept for the read limit.
+    std::vector<std::string> lines_;
+    std::vector<std::size_t> unicodeLengths_;
+};
+
+// The fragment buffer: one cleaned fragment a line.
+class Page2List {
+public:
+    static constexpr std::size_t kMaxReadBack = 4096;
+
+    void Clear() { lines_.clear(); }
+    void AppendLines(std::vector<std::string>&& lines);
+    // A line reads back as at most its first 4,096 characters; the rest is
+    // never seen, so it is not kept.
+    const std::vector<std::string>& Lines() const { return lines_; }
+    std::size_t Count() const { return lines_.size(); }
+
+private:
+    std::vector<std::string> lines_;
+};
+
+struct ResultRow {
+    std::string key;    // the group text
+    std::string value;  // the count in decimal
+    std::string Text() const { return key + "=" + value; }
+};
+
+// The result table: rows of key and value, most frequent group first.
+class Page3List {
+public:
+    void Clear() { rows_.clear(); }
+    void AppendRow(std::string key, std::string value);
+    const std::vector<ResultRow>& Rows() const { return rows_; }
+    std::size_t Count() const { return rows_.size(); }
+    std::vector<std::string> RowTexts() const;
+
+private:
+    std::vector<ResultRow> rows_;
+};
+
+// The three buffers of a run, emptied together before each run.
+struct Buffers {
+    explicit Buffers(const CodePage& codePage) : page(codePage) {}
+    void Clear() {
+        page.Clear();
+        fragments.Clear();
+        table.Clear();
+    }
+    Page1List page;
+    Page2List fragments;
+    Page3List table;
+};
+
+}  // namespace lexoscope

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+namespace lexoscope {
+
+// The one error type of the core. Its message is the text the user sees,
+// exactly as the desktop program's error box and the command line show it.
+class Error : public std::runtime_error {
+public:
+    explicit Error(const std::string& message) : std::runtime_error(message) {}
+};
+
+// The error box appends a full stop when the message's last character comes
+// after "." in code order; the command line prints the same text.
+std::string WithFullStop(const std::string& message);
+
+}  // namespace lexoscope

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/buffers.h"
+#include "core/codepage.h"
+
+namespace lexoscope {
+
+// Whether the candidate joins the head's group: no digit in the candidate,
+// and one word contains the other, whole or with one or two last characters
+// cut off, while both keep more than three characters.
+bool StemMatch(const CodePage& codePage, std::string_view head, std::string_view candidate);
+
+// Folds the words into groups, orders them by count (ties by descending
+// CompareNoCase of their texts) and appends every group seen three times or
+// more to the table.
+void GroupWords(const CodePage& codePage, std::vector<std::string> words, Page3List& table);
+
+// The word step of a run: BuildWordList, then GroupWords.
+void CalculateWords(const CodePage& codePage, const Page2List& fragments, Page3List& table,
+                    const std::string& ignoreListPath = "IgnoreList.txt");
+
+}  // namespace lexoscope
