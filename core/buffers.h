@@ -12,7 +12,7 @@ namespace lexoscope {
 // The page buffer: the lines of one page. The analysis reads it only through
 // its 8-bit view, line by line.
 class Page1List {
-public:
+  public:
     explicit Page1List(const CodePage& codePage) : codePage_(&codePage) {}
 
     std::size_t Count() const { return lines_.size(); }
@@ -33,7 +33,7 @@ public:
 
     static constexpr std::size_t kMaxLineLength = 65535;
 
-private:
+  private:
     void AppendUnicode(std::u16string_view line);
 
     const CodePage* codePage_;
@@ -45,7 +45,7 @@ private:
 
 // The fragment buffer: one cleaned fragment a line.
 class Page2List {
-public:
+  public:
     static constexpr std::size_t kMaxReadBack = 4096;
 
     void Clear() { lines_.clear(); }
@@ -55,7 +55,7 @@ public:
     const std::vector<std::string>& Lines() const { return lines_; }
     std::size_t Count() const { return lines_.size(); }
 
-private:
+  private:
     std::vector<std::string> lines_;
 };
 
@@ -67,14 +67,14 @@ struct ResultRow {
 
 // The result table: rows of key and value, most frequent group first.
 class Page3List {
-public:
+  public:
     void Clear() { rows_.clear(); }
     void AppendRow(std::string key, std::string value);
     const std::vector<ResultRow>& Rows() const { return rows_; }
     std::size_t Count() const { return rows_.size(); }
     std::vector<std::string> RowTexts() const;
 
-private:
+  private:
     std::vector<ResultRow> rows_;
 };
 

@@ -13,7 +13,7 @@ namespace lexoscope {
 // the code page leaves undefined widens to the Unicode character of the same
 // value and narrows back to that byte.
 class CodePage {
-public:
+  public:
     // Throws Error("Unknown code page ...") for a name ICU does not know or
     // that is not a single-byte code page. Accepts "windows-1251", "cp1251"
     // and "1251" alike.
@@ -49,7 +49,7 @@ public:
     CodePage& operator=(CodePage&&) noexcept;
     ~CodePage();
 
-private:
+  private:
     CodePage() = default;
     struct Collator;
 

@@ -8,7 +8,7 @@ namespace lexoscope {
 // The one error type of the core. Its message is the text the user sees,
 // exactly as the desktop program's error box and the command line show it.
 class Error : public std::runtime_error {
-public:
+  public:
     explicit Error(const std::string& message) : std::runtime_error(message) {}
 };
 

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace cli {
+
+enum class Stage { Fragments, Words, Table };
+
+struct Options {
+    std::vector<std::string> files;
+    std::string dir;  // empty: the files are given
+    std::string mask = "html xml";
+    bool subdirs = false;
+    bool list = false;
+    bool checked = false;
+    bool keywords = false;
+    std::string codePage;  // empty: from the locale
+    Stage stage = Stage::Table;
+    std::string output;  // empty: no result file
+    bool help = false;
+    bool version = false;
+};
+
+// A command line that cannot be run as given.
+class UsageError : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+Options ParseOptions(const std::vector<std::string>& args);
+
+extern const char* const kUsage;
+
+}  // namespace cli
