@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "core/buffers.h"
+#include "core/codepage.h"
+
+// The grouping and the ignore list done the plain way, word against word.
+// Slow (quadratic), but obviously right: the product must give the same.
+namespace lexoscope::reference {
+
+// Every remaining word is compared with every later one; a word that joins a
+// group leaves the list at once.
+void GroupWords(const CodePage& codePage, std::vector<std::string> words, Page3List& table);
+
+// For each entry, the list is searched from its first word again after every
+// removal.
+void ApplyIgnoreList(const CodePage& codePage, const std::vector<std::string>& entries,
+                     std::vector<std::string>& words);
+
+}  // namespace lexoscope::reference
