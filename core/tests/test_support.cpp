@@ -1,1 +1,91 @@
-#include <gtest/gtest.h>
+#include "core/tests/test_support.h"
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstring>
+
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+
+namespace lexoscope::testing {
+
+namespace fs = std::filesystem;
+
+const CodePage& Cp1251() {
+    static const CodePage page = CodePage::Open("windows-1251");
+    return page;
+}
+
+const CodePage& Cp1252() {
+    static const CodePage page = CodePage::Open("windows-1252");
+    return page;
+}
+
+std::string Ru(const std::string& utf8) {
+    std::u16string wide;
+    for (std::size_t i = 0; i < utf8.size();) {
+        const auto lead = static_cast<unsigned char>(utf8[i]);
+        if (lead < 0x80) {
+            wide.push_back(lead);
+            i += 1;
+        } else if (lead < 0xE0) {
+            wide.push_back(static_cast<char16_t>(((lead & 0x1F) << 6) | (utf8[i + 1] & 0x3F)));
+            i += 2;
+        } else {
+            wide.push_back(static_cast<char16_t>(
+                ((lead & 0x0F) << 12) | ((utf8[i + 1] & 0x3F) << 6) | (utf8[i + 2] & 0x3F)));
+            i += 3;
+        }
+    }
+    return Cp1251().Narrow(wide);
+}
+
+TempDir::TempDir() {
+    std::string pattern = (fs::temp_directory_path() / "lexoscope-test-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) {
+        throw std::runtime_error("cannot make a temporary folder");
+    }
+    path_ = pattern;
+}
+
+TempDir::~TempDir() {
+    std::error_code ignored;
+    fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ignored);
+    fs::remove_all(path_, ignored);
+}
+
+std::string TempDir::Write(const std::string& relative, const std::string& bytes) const {
+    const fs::path file = fs::path(path_) / relative;
+    fs::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary) << bytes;
+    return file.string();
+}
+
+CurrentDirectory::CurrentDirectory(const std::string& path) : previous_(fs::current_path()) {
+    fs::current_path(path);
+}
+
+CurrentDirectory::~CurrentDirectory() {
+    fs::current_path(previous_);
+}
+
+std::string MakeUnopenableFile(const std::string& path) {
+    const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (fd < 0 || path.size() >= sizeof address.sun_path) {
+        throw std::runtime_error("cannot make a socket");
+    }
+    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+    const int bound = bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address);
+    close(fd);
+    if (bound != 0) {
+        throw std::runtime_error("cannot bind a socket");
+    }
+    return path;
+}
+
+}  // namespace lexoscope::testing

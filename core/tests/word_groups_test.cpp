@@ -1,1 +1,188 @@
+#include "core/word_groups.h"
+
 #include <gtest/gtest.h>
+
+#include <random>
+
+#include "core/tests/reference/reference.h"
+#include "core/tests/test_support.h"
+
+namespace lexoscope {
+namespace {
+
+using testing::Cp1251;
+using testing::Ru;
+using testing::TempDir;
+using Words = std::vector<std::string>;
+using Rows = std::vector<std::string>;
+
+// ---- StemMatch ----
+
+struct StemCase {
+    std::string head;
+    std::string candidate;
+    bool joins;
+};
+
+class StemMatchTest : public ::testing::TestWithParam<StemCase> {};
+
+TEST_P(StemMatchTest, Decides) {
+    EXPECT_EQ(StemMatch(Cp1251(), GetParam().head, GetParam().candidate), GetParam().joins)
+        << GetParam().head << " / " << GetParam().candidate;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StemMatchTest,
+    ::testing::Values(StemCase{"port", "report", true},  // test 1, either direction
+                      StemCase{"report", "port", true}, StemCase{"House", "HOUSE", true},
+                      StemCase{"House", "housing", true},   // test 2: HOUS in HOUSIN
+                      StemCase{"runner", "running", true},  // test 3: RUNN in RUNNI
+                      StemCase{"model", "modem", true},     // test 2: MODE and MODE
+                      StemCase{"runner", "runs", false},    // four letters: test 1 only
+                      StemCase{"the", "the", false},        // three letters never
+                      StemCase{"abcd1", "abcd", true},      // digits in the head are fine
+                      StemCase{"abcd", "abcd1", false},     // not in the candidate
+                      StemCase{"mp3s", "mp3s", false},
+                      StemCase{Ru("Работа"), Ru("РАБОТЫ"), true},   // Cyrillic case folds
+                      StemCase{Ru("рабочий"), Ru("работа"), true},  // test 3: РАБО in РАБОЧ
+                      StemCase{Ru("рабочий"), Ru("работник"), false},
+                      StemCase{"abcdx", "abcdy", true},    // test 2 on five letters
+                      StemCase{"abcdxy", "abcdzz", true},  // test 3 on six
+                      StemCase{"abcdx", "abcdyz", true},   // test 2: ABCD in ABCDY
+                      StemCase{"abcxy", "abczz", false}, StemCase{"one two", "ONE TWO", true},
+                      StemCase{"", "", false}));
+
+// ---- Grouping and the table ----
+
+struct GroupCase {
+    const char* name;
+    Words words;
+    Rows rows;
+};
+
+void PrintTo(const GroupCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class GroupWordsTest : public ::testing::TestWithParam<GroupCase> {};
+
+TEST_P(GroupWordsTest, FillsTheTable) {
+    Page3List table;
+    GroupWords(Cp1251(), GetParam().words, table);
+    EXPECT_EQ(table.RowTexts(), GetParam().rows);
+
+    Page3List expected;
+    reference::GroupWords(Cp1251(), GetParam().words, expected);
+    EXPECT_EQ(table.RowTexts(), expected.RowTexts()) << "the reference disagrees";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, GroupWordsTest,
+    ::testing::Values(
+        GroupCase{"ThreeLetterWordsNeverGroup", {"the", "the", "the"}, {}},
+        GroupCase{"FourLetterWordsDo", {"data", "data", "data"}, {"data=3"}},
+        GroupCase{"DigitWordsNeverJoin", {"mp3s", "mp3s", "mp3s"}, {}},
+        GroupCase{"DigitHeadGathers", {"abcd1", "abcd", "abcd"}, {"abcd1=3"}},
+        GroupCase{"Containment", {"port", "report", "sport"}, {"port report sport=3"}},
+        GroupCase{"TestThree", {"runner", "running", "running"}, {"runner running=3"}},
+        GroupCase{"TestTwo", {"model", "modem", "modem"}, {"model modem=3"}},
+        GroupCase{"FourLettersOnlyByTestOne", {"runner", "runs", "runs", "runs"}, {"runs=3"}},
+        GroupCase{"LatinFormsListedOnce", {"House", "house", "HOUSE"}, {"House=3"}},
+        GroupCase{"CyrillicFormsListedEach",
+                  {Ru("Работа"), Ru("работа"), Ru("РАБОТА")},
+                  {Ru("Работа работа РАБОТА=3")}},
+        GroupCase{"CountOfTwoIsHidden", {"word", "word"}, {}},
+        GroupCase{"EqualCountsInDescendingOrder",
+                  {"apple", "zebra", "apple", "zebra", "apple", "zebra"},
+                  {"zebra=3", "apple=3"}},
+        GroupCase{"LatinBeforeCyrillicDescending",
+                  {"apple", Ru("арбуз"), "apple", Ru("арбуз"), "apple", Ru("арбуз")},
+                  {Ru("арбуз=3"), "apple=3"}},
+        GroupCase{"MostFrequentFirst",
+                  [] {
+                      Words words(105, "often");
+                      words.insert(words.end(), 12, "sometimes");
+                      words.insert(words.end(), 9, "rarely");
+                      return words;
+                  }(),
+                  {"often=105", "sometimes=12", "rarely=9"}},
+        GroupCase{"EmptyList", {}, {}}, GroupCase{"OneWord", {"single"}, {}},
+        GroupCase{"WordJoinsTheFirstHeadThatMatches",
+                  {"report", "sport", "port", "port", "port"},
+                  {"report=4"}},  // "sport" heads its own group; "port" is inside "report"
+        GroupCase{"AtSignWordsJoinWithTheirBlank",
+                  {"mail", " mail", "mail"},
+                  {"mail mail=3"}},  // " MAIL" is not inside "MAIL": listed, then trimmed
+        GroupCase{"GatheredTextIsSearchedWhole",
+                  {"houses", "house", "housed", "housed"},
+                  {"houses housed=4"}}),
+    [](const auto& testInfo) { return testInfo.param.name; });
+
+TEST(GroupWords, LeavesRowsAlreadyInTheTable) {
+    Page3List table;
+    table.AppendRow("earlier", "7");
+    GroupWords(Cp1251(), {"alpha", "alpha", "alpha"}, table);
+    EXPECT_EQ(table.RowTexts(), (Rows{"earlier=7", "alpha=3"}));
+}
+
+// ---- The worked example: fragments, ignore list, table ----
+
+TEST(CalculateWords, WorkedExample) {
+    TempDir dir;
+    const std::string ignore = dir.Write("IgnoreList.txt", "The\r\nand\r\n");
+    Page2List fragments;
+    fragments.AppendLines({"House housing at the window", "Windows 2005 window and houses",
+                           "windowing WINDOWS housing"});
+    Page3List table;
+    CalculateWords(Cp1251(), fragments, table, ignore);
+    EXPECT_EQ(table.RowTexts(), (Rows{"window Windows windowing=5", "House housing houses=4"}));
+}
+
+// ---- The product agrees with the reference on random word lists ----
+
+// Words built from a small alphabet so that many are substrings of others:
+// mixed case Latin and Cyrillic, digits, short and long words, "@" blanks.
+Words RandomWords(std::mt19937& random, std::size_t count) {
+    const std::string letters = "abcABC" + Ru("абвАБВ") + "e";
+    const std::vector<std::string> pieces = {"port",  "re",      "s",        "ing", "1", " ",
+                                             "house", Ru("дом"), Ru("ДОМА"), "'",   "-"};
+    Words stems;
+    for (int i = 0; i < 40; ++i) {
+        std::string stem;
+        const int length = std::uniform_int_distribution<int>(1, 9)(random);
+        for (int j = 0; j < length; ++j) {
+            if (random() % 4 == 0) {
+                stem += pieces[random() % pieces.size()];
+            } else {
+                stem += letters[random() % letters.size()];
+            }
+        }
+        stems.push_back(stem);
+    }
+    stems.push_back(std::string(300, 'a') + "port");
+    stems.push_back("x" + std::string(4000, 'a'));
+    Words words;
+    for (std::size_t i = 0; i < count; ++i) {
+        // Skewed towards the first stems, as word frequencies are.
+        const std::size_t pick = std::min<std::size_t>(
+            stems.size() - 1,
+            static_cast<std::size_t>(std::exponential_distribution<>(0.15)(random)));
+        words.push_back(stems[pick]);
+    }
+    return words;
+}
+
+TEST(GroupWords, AgreesWithTheReferenceOnRandomLists) {
+    std::mt19937 random(20261216);
+    for (int round = 0; round < 200; ++round) {
+        const Words words = RandomWords(random, 1 + random() % 300);
+        Page3List product;
+        Page3List expected;
+        GroupWords(Cp1251(), words, product);
+        reference::GroupWords(Cp1251(), words, expected);
+        ASSERT_EQ(product.RowTexts(), expected.RowTexts()) << "round " << round;
+    }
+}
+
+}  // namespace
+}  // namespace lexoscope
