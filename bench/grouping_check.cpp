@@ -1,0 +1,126 @@
+#include "bench/grouping_check.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "bench/bench_inputs.h"
+#include "bench/word_corpus.h"
+#include "core/tests/reference/reference.h"
+#include "core/word_list.h"
+
+namespace lexoscope::bench {
+
+namespace {
+
+using Table = std::vector<std::string>;
+
+double SecondsOf(const std::function<void()>& work) {
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Quick runs are repeated and the best kept; one slow run is taken as it is.
+double BestSeconds(const std::function<void()>& work) {
+    double best = SecondsOf(work);
+    for (int run = 1; run < 3 && best < 5.0; ++run) {
+        best = std::min(best, SecondsOf(work));
+    }
+    return best;
+}
+
+std::string Shown(const std::string& text) {
+    constexpr std::size_t kShownBytes = 120;
+    const std::string utf8 = Cp1251().ToUtf8(text.substr(0, kShownBytes));
+    return text.size() > kShownBytes ? utf8 + "..." : utf8;
+}
+
+void PrintFirstDifference(const Table& product, const Table& reference) {
+    std::size_t row = 0;
+    while (row < product.size() && row < reference.size() && product[row] == reference[row]) {
+        ++row;
+    }
+    std::printf("  first difference at row %zu of %zu (product) / %zu (reference)\n", row + 1,
+                product.size(), reference.size());
+    std::printf("    product:   %s\n",
+                row < product.size() ? Shown(product[row]).c_str() : "(no row)");
+    std::printf("    reference: %s\n",
+                row < reference.size() ? Shown(reference[row]).c_str() : "(no row)");
+}
+
+// A small vocabulary, so that short lists still repeat and nest their words.
+corpus::WordCorpus SweepCorpus(std::uint64_t seed) {
+    return corpus::WordCorpus({.seed = seed,
+                               .stemsPerAlphabet = 50 + seed % 400,
+                               .zipfExponent = 0.8 + static_cast<double>(seed % 5) / 10,
+                               .longWordShare = seed % 3 == 0 ? 0.02 : 0.0});
+}
+
+bool SameGrouping(std::uint64_t seed, const std::vector<std::string>& words) {
+    const Table product = ProductTable(words);
+    const Table reference = ReferenceTable(words);
+    if (product == reference) {
+        return true;
+    }
+    std::printf("grouping differs: seed %llu, %zu words (sweep corpus)\n",
+                static_cast<unsigned long long>(seed), words.size());
+    PrintFirstDifference(product, reference);
+    return false;
+}
+
+bool SameIgnoreList(std::uint64_t seed, corpus::WordCorpus& corpus,
+                    const std::vector<std::string>& words) {
+    const std::vector<std::string> entries = corpus.IgnoreEntries(1 + seed % 30);
+    std::vector<std::string> product = words;
+    std::vector<std::string> reference = words;
+    ApplyIgnoreList(Cp1251(), entries, product);
+    reference::ApplyIgnoreList(Cp1251(), entries, reference);
+    if (product == reference) {
+        return true;
+    }
+    std::printf("ignore list differs: seed %llu, %zu words, %zu entries (sweep corpus)\n",
+                static_cast<unsigned long long>(seed), words.size(), entries.size());
+    return false;
+}
+
+}  // namespace
+
+bool CompareGrouping(std::uint64_t seed, std::size_t size, double longWordShare) {
+    const std::vector<std::string> words = MakeWords(seed, size, longWordShare);
+    std::printf("grouping of %zu words, seed %llu, long words %.1f%%\n", size,
+                static_cast<unsigned long long>(seed), longWordShare * 100);
+    std::fflush(stdout);
+    Table product;
+    const double productSeconds = BestSeconds([&] { product = ProductTable(words); });
+    std::printf("  product    %10.3f s\n", productSeconds);
+    std::fflush(stdout);
+    Table reference;
+    const double referenceSeconds = SecondsOf([&] { reference = ReferenceTable(words); });
+    std::printf("  reference  %10.3f s (one run)\n", referenceSeconds);
+    std::printf("  reference / product: %.1f\n", referenceSeconds / productSeconds);
+    if (product != reference) {
+        std::printf("  tables DIFFER\n");
+        PrintFirstDifference(product, reference);
+        return false;
+    }
+    std::printf("  tables identical: %zu rows\n", product.size());
+    return true;
+}
+
+bool SweepSeeds(std::size_t count) {
+    std::size_t differing = 0;
+    for (std::uint64_t seed = 1; seed <= count; ++seed) {
+        corpus::WordCorpus corpus = SweepCorpus(seed);
+        const std::vector<std::string> words = corpus.Words(200 + seed * 7919 % 3000);
+        const bool same = SameGrouping(seed, words) && SameIgnoreList(seed, corpus, words);
+        differing += same ? 0 : 1;
+    }
+    std::printf("%zu lists compared, %zu differ\n", count, differing);
+    return differing == 0;
+}
+
+}  // namespace lexoscope::bench

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+// Runs outside the benchmark loop: the reference is too slow to be repeated
+// at the sizes that matter, and a disagreement must name its input.
+namespace lexoscope::bench {
+
+// Times the product's and the reference's grouping of one generated list and
+// compares their tables. Returns false when the tables differ.
+bool CompareGrouping(std::uint64_t seed, std::size_t size, double longWordShare);
+
+// Compares product and reference (grouping and ignore list) on count small
+// lists of seeds 1 to count, each of its own size and vocabulary. Returns
+// false when any of them differ; each difference is printed with its seed.
+bool SweepSeeds(std::size_t count);
+
+}  // namespace lexoscope::bench

@@ -1,0 +1,94 @@
+// lexoscope-bench: the Google Benchmark runner of the analysis steps, plus two
+// checks that run once outside the benchmark loop:
+//   --compare-grouping=SIZE[,SIZE...] [--seed=N] [--long-words=SHARE]
+//       times product and reference grouping on one generated list each and
+//       compares their tables;
+//   --sweep=COUNT
+//       compares product and reference on COUNT small lists of seeds 1..COUNT.
+// Everything else goes to Google Benchmark (--benchmark_filter=... and so on).
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "bench/bench_inputs.h"
+#include "bench/grouping_check.h"
+
+namespace {
+
+struct CheckOptions {
+    std::vector<std::size_t> compareSizes;
+    std::uint64_t seed = lexoscope::bench::kSeed;
+    double longWordShare = 0.0;
+    std::size_t sweepCount = 0;
+};
+
+std::optional<std::string_view> ValueOf(std::string_view arg, std::string_view option) {
+    if (arg.size() > option.size() && arg.starts_with(option) && arg[option.size()] == '=') {
+        return arg.substr(option.size() + 1);
+    }
+    return std::nullopt;
+}
+
+std::vector<std::size_t> SizesOf(std::string_view list) {
+    std::vector<std::size_t> sizes;
+    std::istringstream stream{std::string(list)};
+    for (std::string item; std::getline(stream, item, ',');) {
+        sizes.push_back(std::stoul(item));
+    }
+    return sizes;
+}
+
+// Takes our own options out of argv; the rest stays for Google Benchmark.
+CheckOptions TakeCheckOptions(int& argc, char** argv) {
+    CheckOptions options;
+    int kept = 1;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (auto sizes = ValueOf(arg, "--compare-grouping")) {
+            options.compareSizes = SizesOf(*sizes);
+        } else if (auto seed = ValueOf(arg, "--seed")) {
+            options.seed = std::stoull(std::string(*seed));
+        } else if (auto share = ValueOf(arg, "--long-words")) {
+            options.longWordShare = std::stod(std::string(*share));
+        } else if (auto count = ValueOf(arg, "--sweep")) {
+            options.sweepCount = std::stoul(std::string(*count));
+        } else {
+            argv[kept++] = argv[i];
+        }
+    }
+    argc = kept;
+    return options;
+}
+
+int RunChecks(const CheckOptions& options) {
+    bool same = true;
+    if (options.sweepCount > 0) {
+        same = lexoscope::bench::SweepSeeds(options.sweepCount) && same;
+    }
+    for (std::size_t size : options.compareSizes) {
+        same = lexoscope::bench::CompareGrouping(options.seed, size, options.longWordShare) && same;
+    }
+    return same ? EXIT_SUCCESS : EXIT_FAILURE;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const CheckOptions options = TakeCheckOptions(argc, argv);
+    if (!options.compareSizes.empty() || options.sweepCount > 0) {
+        return RunChecks(options);
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return EXIT_FAILURE;
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return EXIT_SUCCESS;
+}
