@@ -1,0 +1,27 @@
+#include <QApplication>
+#include <QFile>
+
+#include "app/single_instance.h"
+#include "ui/main/languages.h"
+#include "ui/main/main_window.h"
+
+int main(int argc, char* argv[]) {
+    QApplication application(argc, argv);
+
+    lexoscope::app::SingleInstance instance;
+    if (!instance.BecomeFirst()) {
+        // Another copy runs: ask it to come to the front, and end.
+        instance.SendRequest(lexoscope::ui::TForm1::kRestoreCode);
+        return 0;
+    }
+    instance.Listen();
+
+    QApplication::setApplicationName(QString::fromLatin1(lexoscope::ui::kApplicationTitle));
+    lexoscope::ui::TForm1 form1(
+        QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString());
+    QObject::connect(&instance, &lexoscope::app::SingleInstance::RequestReceived, &form1,
+                     &lexoscope::ui::TForm1::EventsMessage);
+    form1.show();
+    QApplication::exec();
+    return 0;
+}

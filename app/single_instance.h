@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QLocalServer>
+#include <QLockFile>
+#include <QObject>
+#include <QString>
+#include <memory>
+
+namespace lexoscope::app {
+
+// One running copy per user. The first copy holds a lock file in the user's
+// runtime folder and listens on a local socket beside it; a later copy finds
+// the lock taken, sends the restore request over the socket and ends.
+//
+// The request is the line "ZTKRestore <first> <second>". Anything else that
+// arrives on the socket is ignored.
+class SingleInstance : public QObject {
+    Q_OBJECT
+  public:
+    // folder: where the lock and the socket live; by default the user's
+    // runtime folder, which only that user can reach.
+    explicit SingleInstance(QString folder = QString());
+    ~SingleInstance() override;
+
+    // Takes the lock unless another copy holds it, as one atomic step.
+    // Returns false only when another copy runs; when the lock cannot be
+    // used for any other reason this copy counts as the first.
+    bool BecomeFirst();
+
+    // The first copy: accepts requests. Returns false when the socket cannot
+    // be set up; the copy then simply runs without it.
+    bool Listen();
+
+    // A later copy: sends the request to the running copy without waiting for
+    // an answer. Nothing happens when that copy cannot be reached.
+    bool SendRequest(int firstParameter, int secondParameter = 0) const;
+
+    QString SocketPath() const;
+    QString LockPath() const;
+
+  signals:
+    // A restore request arrived with this first parameter.
+    void RequestReceived(int firstParameter);
+
+  private:
+    void ReadRequest(class QLocalSocket* socket);
+
+    QString folder_;
+    std::unique_ptr<QLockFile> lock_;
+    QLocalServer server_;
+};
+
+}  // namespace lexoscope::app

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QLabel>
+#include <QWidget>
+
+#include "ui/dialogs/language.h"
+
+namespace lexoscope::ui {
+
+// The window shown while a checked-files run works. It has no buttons: the
+// run decides when it goes.
+class TForm2 : public QWidget {
+    Q_OBJECT
+  public:
+    explicit TForm2(LanguageReader readLanguage);
+
+    // Sets the texts of the stored language and shows the window, not modal,
+    // centred over centreOver. Throws what the language reader throws, before
+    // anything is shown.
+    void ShowForm(const QWidget* centreOver);
+
+  private:
+    LanguageReader readLanguage_;
+    QLabel* infoLabel_;
+};
+
+}  // namespace lexoscope::ui

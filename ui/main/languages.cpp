@@ -1,0 +1,58 @@
+#include "ui/main/languages.h"
+
+namespace lexoscope::ui {
+
+namespace {
+
+const MainWindowTexts kRussian = {
+    "Укажите каталог с файлами",
+    "Включить вложенные каталоги",
+    "Маска файлов",
+    "Обновить",
+    "Включать в результаты слова в тэге keywords",
+    "Слов"
+    "a",  // ends in a Latin "a", as the title has always been shown
+    "Частотность",
+    "Статистика по отмеченным",
+    "Сохранить",
+    "Отметить все",
+    "Снять отметки",
+    "О программе",
+    "Закрыть",
+    "Укажите каталог с htm файлами",
+    "Предупреждение",
+    "Отметьте пожалуйста файлы!\r(правая кл. мыши на списке)",
+};
+
+const MainWindowTexts kEnglish = {
+    "Specify a folder",
+    "Include subfolders",
+    "File mask",
+    "Refresh",
+    "Include to results the words in the tag \"keywords\"",
+    "Words",
+    "Frequency",
+    "Stats on marked",
+    "Save",
+    "Check all",
+    "Uncheck all",
+    "About",
+    "Close",
+    "Select a folder with html files",
+    "Warning",
+    "Please select a files!\r(Click right mouse button on the list)",
+};
+
+}  // namespace
+
+const MainWindowTexts kDesignedTexts = [] {
+    MainWindowTexts texts = kRussian;
+    texts.wordsTitle = "Слова";
+    return texts;
+}();
+
+const MainWindowTexts& TextsFor(int languageId) {
+    return languageId == 1 ? kRussian : kEnglish;
+}
+
+}  // namespace lexoscope::ui

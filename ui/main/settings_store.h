@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QString>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ui/main/store_file.h"
+
+namespace lexoscope::ui {
+
+// Names of the values kept under the program's key.
+namespace setting {
+inline constexpr const char* kDisplayName = "DisplayName";
+inline constexpr const char* kVersion = "Version";
+inline constexpr const char* kSiteUrl = "SiteURL";
+inline constexpr const char* kDir = "Dir";
+inline constexpr const char* kMask = "Mask";
+inline constexpr const char* kSubDir = "SubDir";
+inline constexpr const char* kKeywords = "Keywords";
+inline constexpr const char* kLanguage = "Language";
+// The code page of the analysis, such as "windows-1251"; absent by default.
+inline constexpr const char* kCodePage = "CodePage";
+}  // namespace setting
+
+// An accessor of the program's key in the per-user settings file
+// $XDG_CONFIG_HOME/Stillbrook/Lexoscope.conf. Each accessor reads the file
+// afresh when it opens the key and replaces the file atomically at each
+// write, so nothing is cached between accesses. A file that cannot be read
+// or parsed is never written: the key then counts as not opened, reads find
+// nothing and writes fail.
+//
+// Errors are lexoscope::Error with the messages the user sees:
+// "Invalid data type for '%s'", "Failed to get data for '%s'",
+// "Failed to set data for '%s'".
+class SettingsStore {
+  public:
+    static QString FilePath();
+
+    // Opens the key, creating the file and its folder when missing.
+    // Returns false when the key cannot be opened.
+    bool OpenKey();
+    void CloseKey();
+
+    bool ValueExists(std::string_view name) const;
+
+    // Empty when the value has no data (or there is none); text up to the
+    // first zero byte for REG_SZ and REG_EXPAND_SZ, which is never expanded.
+    std::string ReadString(std::string_view name) const;
+    std::int32_t ReadInteger(std::string_view name) const;
+    bool ReadBool(std::string_view name) const { return ReadInteger(name) != 0; }
+
+    void WriteString(std::string_view name, const std::string& text);
+    void WriteInteger(std::string_view name, std::int32_t value);
+    void WriteBool(std::string_view name, bool value) { WriteInteger(name, value ? 1 : 0); }
+
+  private:
+    const StoredValue* Find(std::string_view name) const;
+    void WriteValue(std::string_view name, std::uint32_t type, std::string data);
+
+    bool open_ = false;
+    std::vector<StoredValue> values_;
+};
+
+// The language as the secondary windows read it: the stored Language, or 1
+// when there is none.
+int ReadStoredLanguage();
+
+}  // namespace lexoscope::ui

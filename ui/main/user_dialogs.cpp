@@ -1,0 +1,77 @@
+#include "ui/main/user_dialogs.h"
+
+#include <QEventLoop>
+#include <QFile>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPointer>
+
+namespace lexoscope::ui {
+
+namespace {
+
+class DesktopDialogs : public UserDialogs {
+  public:
+    void ShowError(QWidget* owner, const QString& caption, const QString& text) override {
+        QMessageBox box(QMessageBox::Critical, caption, DisplayText(text), QMessageBox::Ok, owner);
+        box.exec();
+    }
+
+    // The chooser belongs to no window of the program, so the main window
+    // stays usable while it is open.
+    std::optional<std::string> ChooseFolder(const QString& title,
+                                            const std::string& initialFolder) override {
+        QFileDialog dialog(nullptr, title, QFile::decodeName(initialFolder.c_str()));
+        dialog.setFileMode(QFileDialog::Directory);
+        dialog.setOption(QFileDialog::ShowDirsOnly);
+        dialog.setAttribute(Qt::WA_ShowModal, false);
+        QEventLoop loop;
+        QObject::connect(&dialog, &QDialog::finished, &loop, &QEventLoop::quit);
+        dialog.show();
+        loop.exec();
+        if (dialog.result() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+            return std::nullopt;
+        }
+        return QFile::encodeName(dialog.selectedFiles().constFirst()).toStdString();
+    }
+
+    // One dialog for the program's life: it starts with the file name and the
+    // filter chosen at its previous use.
+    std::optional<QString> ChooseSaveFile(QWidget* owner) override {
+        if (!saveDialog_) {
+            saveDialog_ = new QFileDialog(owner);
+            saveDialog_->setObjectName(QStringLiteral("SaveDialog1"));
+            saveDialog_->setAcceptMode(QFileDialog::AcceptSave);
+            saveDialog_->setFileMode(QFileDialog::AnyFile);
+            saveDialog_->setDefaultSuffix(QStringLiteral("txt"));
+            saveDialog_->setNameFilters(
+                {QStringLiteral("Txt files (*.txt)"), QStringLiteral("All files (*)")});
+            saveDialog_->setSizeGripEnabled(true);
+        }
+        if (saveDialog_->exec() != QDialog::Accepted || saveDialog_->selectedFiles().isEmpty()) {
+            return std::nullopt;
+        }
+        return saveDialog_->selectedFiles().constFirst();
+    }
+
+    void RunModal(QDialog& dialog) override { dialog.exec(); }
+
+  private:
+    // A carriage return alone breaks the line in the message, as the texts mean it.
+    static QString DisplayText(QString text) {
+        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+        return text;
+    }
+
+    // Owned by the window it was first shown for.
+    QPointer<QFileDialog> saveDialog_;
+};
+
+}  // namespace
+
+std::unique_ptr<UserDialogs> MakeDesktopDialogs() {
+    return std::make_unique<DesktopDialogs>();
+}
+
+}  // namespace lexoscope::ui
