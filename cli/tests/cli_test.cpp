@@ -1,1 +1,223 @@
+// Runs the lexoscope-cli binary as a user would and checks its outputs,
+// which scripts rely on.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Result {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string ReadAll(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+class CliTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "lexoscope-cli-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        dir_ = pattern;
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    std::string Write(const std::string& relative, const std::string& bytes) const {
+        const fs::path file = dir_ / relative;
+        fs::create_directories(file.parent_path());
+        std::ofstream(file, std::ios::binary) << bytes;
+        return file.string();
+    }
+
+    // Runs the command in the test's folder, with a neutral locale.
+    Result Run(const std::vector<std::string>& args) const {
+        const fs::path out = dir_ / ".stdout";
+        const fs::path err = dir_ / ".stderr";
+        const pid_t child = fork();
+        if (child == 0) {
+            const int outFd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            const int errFd = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            dup2(outFd, 1);
+            dup2(errFd, 2);
+            if (chdir(dir_.c_str()) != 0) {
+                _exit(127);
+            }
+            setenv("LC_ALL", "C", 1);
+            std::vector<char*> argv = {const_cast<char*>(LEXOSCOPE_CLI)};
+            for (const std::string& arg : args) {
+                argv.push_back(const_cast<char*>(arg.c_str()));
+            }
+            argv.push_back(nullptr);
+            execv(LEXOSCOPE_CLI, argv.data());
+            _exit(127);
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        Result result{WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadAll(out), ReadAll(err)};
+        fs::remove(out);
+        fs::remove(err);
+        return result;
+    }
+
+    fs::path dir_;
+};
+
+const char* const kPage =
+    "<title>Garden Garden</title>\n"
+    "<meta name=\"keywords\" content=\"seeds seeds seeds\">\n"
+    "<p>gardens and gardening, the garden gate</p>\n";
+
+// ---- What each stage prints ----
+
+TEST_F(CliTest, PrintsTheTableOfOneFile) {
+    Write("page.html", kPage);
+    const Result result = Run({"page.html"});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.out, "Garden gardens gardening=5\n");
+    EXPECT_EQ(result.err, "");
+}
+
+TEST_F(CliTest, PrintsEachStage) {
+    Write("page.html", kPage);
+    EXPECT_EQ(Run({"--stage", "fragments", "page.html"}).out,
+              "Garden Garden\ngardens and gardening the garden gate\n");
+    EXPECT_EQ(Run({"--stage=words", "--keywords", "page.html"}).out,
+              "Garden\nGarden\nseeds\nseeds\nseeds\ngardens\nand\ngardening\nthe\ngarden\ngate\n");
+    EXPECT_EQ(Run({"--keywords", "page.html"}).out, "Garden gardens gardening=5\nseeds=3\n");
+}
+
+TEST_F(CliTest, WritesUtf8FromTheCodePage) {
+    // Three windows-1251 words: "дома".
+    Write("ru.html", "<p>\xE4\xEE\xEC\xE0 \xE4\xEE\xEC\xE0 \xE4\xEE\xEC\xE0</p>");
+    EXPECT_EQ(Run({"--codepage", "windows-1251", "ru.html"}).out,
+              "\xD0\xB4\xD0\xBE\xD0\xBC\xD0\xB0=3\n");
+}
+
+TEST_F(CliTest, ReadsTheIgnoreListOfTheCurrentFolder) {
+    Write("page.html", kPage);
+    Write("IgnoreList.txt", "GARDEN\r\n");
+    EXPECT_EQ(Run({"page.html"}).out, "");
+    EXPECT_EQ(Run({"--stage", "words", "page.html"}).out, "gardens\nand\ngardening\nthe\ngate\n");
+}
+
+// ---- Checked files and folders ----
+
+TEST_F(CliTest, ChecksEveryFileAndPassesOverMissingOnes) {
+    Write("a.html", "<p>alpha beta</p>");
+    Write("c.html", "<p>alpha alpha beta beta</p>");
+    const Result result = Run({"--checked", "a.html", "b.html", "c.html"});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.out, "beta=3\nalpha=3\n");
+    EXPECT_NE(result.err.find("\"b.html\""), std::string::npos) << result.err;
+    EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1);
+}
+
+TEST_F(CliTest, ListsAFolderLikeTheDesktopProgram) {
+    Write("site/b.htm", "<p>beta beta beta</p>");
+    Write("site/a.HTML", "<p>alpha alpha alpha</p>");
+    Write("site/sub/c.xml", "<p>gamma gamma gamma</p>");
+    Write("site/notes.txt", "x");
+    EXPECT_EQ(Run({"--dir", "site", "--list"}).out, "a.HTML\nb.htm\n");
+    EXPECT_EQ(Run({"--dir", "site/", "--subdirs", "--list"}).out, "a.HTML\nb.htm\nsub/c.xml\n");
+    EXPECT_EQ(Run({"--dir", "site", "--mask", "txt", "--list"}).out, "notes.txt\n");
+    // Without --checked the first listed file is analysed.
+    EXPECT_EQ(Run({"--dir", "site"}).out, "alpha=3\n");
+    EXPECT_EQ(Run({"--dir", "site", "--subdirs", "--checked"}).out,
+              "gamma=3\nbeta=3\nalpha=3\n");
+    EXPECT_EQ(Run({"--dir", "empty-or-missing"}).out, "");
+}
+
+// ---- The saved result file ----
+
+TEST_F(CliTest, SavesTheTableWithCrLf) {
+    Write("page.html", kPage);
+    const Result result = Run({"--keywords", "-o", "out.txt", "page.html"});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(ReadAll(dir_ / "out.txt"), "Garden gardens gardening=5\r\nseeds=3\r\n");
+    EXPECT_EQ(result.out, "Garden gardens gardening=5\nseeds=3\n");
+
+    Write("none.html", "<p>x</p>");
+    EXPECT_EQ(Run({"--output=empty.txt", "none.html"}).status, 0);
+    EXPECT_TRUE(fs::exists(dir_ / "empty.txt"));
+    EXPECT_EQ(fs::file_size(dir_ / "empty.txt"), 0u);
+}
+
+// ---- Errors and exit codes ----
+
+TEST_F(CliTest, ARunErrorPrintsOnlyTheMessage) {
+    Write("long.html", "<p>words words words</p>\n" + std::string(70000, 'x'));
+    Write("out.txt", "previous");
+    const Result result = Run({"-o", "out.txt", "long.html"});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, "Line too long.\n");
+    EXPECT_EQ(ReadAll(dir_ / "out.txt"), "previous");
+}
+
+TEST_F(CliTest, AMissingSingleFileIsNoError) {
+    const Result result = Run({"gone.html"});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.out, "");
+    EXPECT_NE(result.err.find("gone.html"), std::string::npos);
+}
+
+struct UsageCase {
+    std::vector<std::string> args;
+    std::string says;
+};
+
+class CliUsageTest : public CliTest, public ::testing::WithParamInterface<UsageCase> {};
+
+TEST_P(CliUsageTest, ExitsWithTwoAndTheUsage) {
+    Write("a.html", "<p>x</p>");
+    const Result result = Run(GetParam().args);
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.out, "");
+    EXPECT_NE(result.err.find(GetParam().says), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find("Usage: lexoscope-cli"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CliUsageTest,
+    ::testing::Values(UsageCase{{}, "no FILE given"},
+                      UsageCase{{"--frobnicate", "a.html"}, "unknown option \"--frobnicate\""},
+                      UsageCase{{"--stage", "letters", "a.html"}, "unknown stage \"letters\""},
+                      UsageCase{{"--codepage", "klingon", "a.html"}, "klingon"},
+                      UsageCase{{"--codepage", "utf-8", "a.html"}, "utf-8"},
+                      UsageCase{{"--mask", "htm", "a.html"}, "go with --dir"},
+                      UsageCase{{"a.html", "b.html"}, "need --checked"},
+                      UsageCase{{"--dir", ".", "a.html"}, "not both"},
+                      UsageCase{{"a.html", "-o"}, "needs a value"},
+                      UsageCase{{"--checked=yes", "a.html"}, "takes no value"}));
+
+TEST_F(CliTest, HelpAndVersion) {
+    const Result help = Run({"--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.out.rfind("Usage: lexoscope-cli", 0), 0u);
+    EXPECT_EQ(Run({"--version"}).out, "lexoscope-cli 1.0\n");
+}
+
+// ---- The sample pages ----
+
+TEST_F(CliTest, TheSamplePagesGiveTheirTable) {
+    const Result result = Run({"--dir", LEXOSCOPE_EXAMPLES, "--checked"});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.out.substr(0, result.out.find('\n')), "plant plants planting planted=18");
+}
+
+}  // namespace
