@@ -1,0 +1,242 @@
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <memory>
+
+#include "core/error.h"
+#include "ui/main/settings_store.h"
+#include "ui/main/store_file.h"
+
+using lexoscope::Error;
+using lexoscope::ui::ReadStoredLanguage;
+using lexoscope::ui::SettingsStore;
+using lexoscope::ui::StoredValue;
+
+namespace {
+
+QByteArray KeyLine() {
+    return QByteArray(lexoscope::ui::kStoreKeyLine.data(),
+                      static_cast<qsizetype>(lexoscope::ui::kStoreKeyLine.size()));
+}
+
+// The message of the error that call throws, or "no error" and the result.
+template <typename Call>
+QString Outcome(Call&& call) {
+    try {
+        return QStringLiteral("value ") + call();
+    } catch (const Error& error) {
+        return QString::fromStdString(error.what());
+    }
+}
+
+}  // namespace
+
+class SettingsStoreTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void init() {
+        config_ = std::make_unique<QTemporaryDir>();
+        QVERIFY(config_->isValid());
+        qputenv("XDG_CONFIG_HOME", config_->path().toUtf8());
+    }
+
+    void opening_creates_the_key_in_the_config_folder() {
+        const QString expected = config_->path() + "/Stillbrook/Lexoscope.conf";
+        QCOMPARE(SettingsStore::FilePath(), expected);
+        SettingsStore store;
+        QVERIFY(store.OpenKey());
+        QVERIFY(!store.ValueExists("Language"));
+        QVERIFY(StoreText().contains(KeyLine()));
+        QCOMPARE(ReadStoredLanguage(), 1);
+    }
+
+    void reading_follows_the_stored_type_data() {
+        QTest::addColumn<QByteArray>("line");
+        QTest::addColumn<QString>("asText");
+        QTest::addColumn<QString>("asInteger");
+
+        const QString textType = "Invalid data type for 'V'";
+        const QString tooLong = "Failed to get data for 'V'";
+        QTest::newRow("text") << QByteArray("\"V\"=\"a \\\"b\\\" c\\\\d\"") << "value a \"b\" c\\d"
+                              << tooLong;
+        QTest::newRow("expandable text is not expanded")
+            << QByteArray("\"V\"=expand:\"$HOME/%USERPROFILE%\"") << "value $HOME/%USERPROFILE%"
+            << tooLong;
+        QTest::newRow("text of zero bytes") << QByteArray("\"V\"=hex(1):") << "value "
+                                            << "Invalid data type for 'V'";
+        QTest::newRow("text ends at its first zero byte")
+            << QByteArray("\"V\"=hex(1):61,00,62,00") << "value a" << textType;
+        QTest::newRow("empty binary") << QByteArray("\"V\"=hex:") << "value "
+                                      << "Invalid data type for 'V'";
+        QTest::newRow("binary") << QByteArray("\"V\"=hex:41,42") << textType << textType;
+        QTest::newRow("integer") << QByteArray("\"V\"=dword:00000007") << textType << "value 7";
+        QTest::newRow("negative integer")
+            << QByteArray("\"V\"=dword:fffffffe") << textType << "value -2";
+        QTest::newRow("integer of two bytes")
+            << QByteArray("\"V\"=hex(4):02,01") << textType << "value 258";
+        QTest::newRow("binary of five bytes")
+            << QByteArray("\"V\"=hex:01,00,00,00,00") << textType << tooLong;
+        QTest::newRow("type 7 with text data")
+            << QByteArray("\"V\"=hex(7):61,00") << textType << textType;
+        QTest::newRow("name in other letter case")
+            << QByteArray("\"v\"=\"x\"") << "value x" << textType;
+    }
+
+    void reading_follows_the_stored_type() {
+        QFETCH(QByteArray, line);
+        QFETCH(QString, asText);
+        QFETCH(QString, asInteger);
+        WriteStore(line);
+        SettingsStore store;
+        QVERIFY(store.OpenKey());
+        QVERIFY(store.ValueExists("V"));
+        QCOMPARE(Outcome([&] { return QString::fromStdString(store.ReadString("V")); }), asText);
+        QCOMPARE(Outcome([&] { return QString::number(store.ReadInteger("V")); }), asInteger);
+    }
+
+    void a_missing_value_reads_as_nothing() {
+        SettingsStore store;
+        QVERIFY(store.OpenKey());
+        QCOMPARE(store.ReadString("Dir"), std::string());
+        QCOMPARE(Outcome([&] { return QString::number(store.ReadInteger("Language")); }),
+                 QString("Failed to get data for 'Language'"));
+    }
+
+    void written_values_read_back_and_stay_readable() {
+        {
+            SettingsStore store;
+            QVERIFY(store.OpenKey());
+            store.WriteString("Dir", "/home/ann/\"odd\" \\ folder");
+            store.WriteString("Mask", "html xml");
+            store.WriteInteger("Language", -5);
+            store.WriteBool("SubDir", true);
+            store.WriteString("Mask", "htm");  // replaces, keeps its place
+        }
+        SettingsStore store;
+        QVERIFY(store.OpenKey());
+        QCOMPARE(store.ReadString("Dir"), std::string("/home/ann/\"odd\" \\ folder"));
+        QCOMPARE(store.ReadString("Mask"), std::string("htm"));
+        QCOMPARE(store.ReadInteger("Language"), -5);
+        QCOMPARE(store.ReadBool("SubDir"), true);
+        const QByteArray text = StoreText();
+        QVERIFY(text.contains("\"Mask\"=\"htm\"\n"));
+        QVERIFY(text.contains("\"Language\"=dword:fffffffb\n"));
+        QVERIFY(text.contains("\"SubDir\"=dword:00000001\n"));
+        QVERIFY(text.indexOf("\"Dir\"") < text.indexOf("\"Mask\""));
+    }
+
+    void every_type_survives_formatting_data() {
+        QTest::addColumn<uint>("type");
+        QTest::addColumn<QByteArray>("data");
+        QTest::newRow("text") << uint(1) << QByteArray("abc\0", 4);
+        QTest::newRow("text with a line break") << uint(1) << QByteArray("a\nb\0", 4);
+        QTest::newRow("text without its zero") << uint(1) << QByteArray("abc");
+        QTest::newRow("expandable text") << uint(2) << QByteArray("%X%\0", 4);
+        QTest::newRow("binary") << uint(3) << QByteArray("\x00\xff\x10", 3);
+        QTest::newRow("integer") << uint(4) << QByteArray("\x01\x02\x03\x04", 4);
+        QTest::newRow("short integer") << uint(4) << QByteArray("\x01", 1);
+        QTest::newRow("other type") << uint(11) << QByteArray("12345678");
+    }
+
+    void every_type_survives_formatting() {
+        QFETCH(uint, type);
+        QFETCH(QByteArray, data);
+        const StoredValue value{"Name", type, data.toStdString()};
+        const std::string text = lexoscope::ui::FormatStoreFile({value});
+        const auto parsed = lexoscope::ui::ParseStoreFile(text);
+        QVERIFY2(parsed.has_value(), text.c_str());
+        QCOMPARE(parsed->size(), std::size_t(1));
+        QCOMPARE(parsed->front().name, value.name);
+        QCOMPARE(parsed->front().type, value.type);
+        QCOMPARE(parsed->front().data, value.data);
+    }
+
+    void a_damaged_store_is_never_written_data() {
+        QTest::addColumn<QByteArray>("text");
+        QTest::newRow("stray line") << KeyLine() + "\n\"Mask\"=\"htm\"\nMask=htm\n";
+        QTest::newRow("value before the key") << QByteArray("\"Mask\"=\"htm\"\n") + KeyLine();
+        QTest::newRow("other key") << QByteArray("[HKEY_CURRENT_USER\\SOFTWARE\\Other]\n");
+        QTest::newRow("same name twice") << KeyLine() + "\n\"Mask\"=\"a\"\n\"MASK\"=\"b\"\n";
+        QTest::newRow("short dword") << KeyLine() + "\n\"Language\"=dword:1\n";
+        QTest::newRow("unknown escape") << KeyLine() + "\n\"Dir\"=\"a\\tb\"\n";
+        QTest::newRow("open quote") << KeyLine() + "\n\"Dir\"=\"abc\n";
+        QTest::newRow("odd hex") << KeyLine() + "\n\"Dir\"=hex:4\n";
+    }
+
+    void a_damaged_store_is_never_written() {
+        QFETCH(QByteArray, text);
+        WriteStoreText(text);
+        SettingsStore store;
+        QVERIFY(!store.OpenKey());
+        QVERIFY(!store.ValueExists("Mask"));
+        QCOMPARE(store.ReadString("Mask"), std::string());
+        QCOMPARE(Outcome([&] { return QString::number(store.ReadInteger("Language")); }),
+                 QString("Failed to get data for 'Language'"));
+        QCOMPARE(Outcome([&] {
+                     store.WriteString("Mask", "x");
+                     return QString();
+                 }),
+                 QString("Failed to set data for 'Mask'"));
+        QCOMPARE(ReadStoredLanguage(), 1);
+        QCOMPARE(StoreText(), text);
+    }
+
+    void a_config_folder_that_cannot_be_made_fails_every_write() {
+        QFile blocker(config_->path() + "/Stillbrook");
+        QVERIFY(blocker.open(QIODevice::WriteOnly));  // a file where the folder belongs
+        blocker.close();
+        SettingsStore store;
+        QVERIFY(!store.OpenKey());
+        QCOMPARE(Outcome([&] {
+                     store.WriteInteger("Language", 1);
+                     return QString();
+                 }),
+                 QString("Failed to set data for 'Language'"));
+    }
+
+    void a_write_keeps_values_written_since_the_key_was_opened() {
+        SettingsStore first;
+        QVERIFY(first.OpenKey());
+        SettingsStore second;
+        QVERIFY(second.OpenKey());
+        second.WriteString("Dir", "/pages");
+        first.WriteString("Mask", "htm");
+        SettingsStore reader;
+        QVERIFY(reader.OpenKey());
+        QCOMPARE(reader.ReadString("Dir"), std::string("/pages"));
+        QCOMPARE(reader.ReadString("Mask"), std::string("htm"));
+    }
+
+    void the_windows_read_the_stored_language() {
+        WriteStore("\"Language\"=dword:00000002");
+        QCOMPARE(ReadStoredLanguage(), 2);
+        WriteStore("\"Language\"=\"2\"");
+        QCOMPARE(Outcome([] { return QString::number(ReadStoredLanguage()); }),
+                 QString("Invalid data type for 'Language'"));
+    }
+
+  private:
+    void WriteStoreText(const QByteArray& text) {
+        QVERIFY(QDir().mkpath(config_->path() + "/Stillbrook"));
+        QFile file(SettingsStore::FilePath());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(text);
+    }
+
+    void WriteStore(const QByteArray& valueLines) {
+        WriteStoreText(KeyLine() + "\n" + valueLines + "\n");
+    }
+
+    QByteArray StoreText() {
+        QFile file(SettingsStore::FilePath());
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        return file.readAll();
+    }
+
+    std::unique_ptr<QTemporaryDir> config_;
+};
+
+QTEST_GUILESS_MAIN(SettingsStoreTest)
+#include "settings_store_test.moc"
