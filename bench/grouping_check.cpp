@@ -57,7 +57,8 @@ corpus::WordCorpus SweepCorpus(std::uint64_t seed) {
     return corpus::WordCorpus({.seed = seed,
                                .stemsPerAlphabet = 50 + seed % 400,
                                .zipfExponent = 0.8 + static_cast<double>(seed % 5) / 10,
-                               .longWordShare = seed % 3 == 0 ? 0.02 : 0.0});
+                               .longWordShare = seed % 3 == 0 ? 0.02 : 0.0,
+                               .oddWordShare = seed % 2 == 0 ? 0.05 : 0.0});
 }
 
 bool SameGrouping(std::uint64_t seed, const std::vector<std::string>& words) {

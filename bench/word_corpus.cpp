@@ -245,7 +245,9 @@ std::string NumberedName(std::string_view stem, std::size_t number, std::string_
 }  // namespace
 
 WordCorpus::WordCorpus(const CorpusOptions& options)
-    : random_(options.seed), longWordShare_(options.longWordShare) {
+    : random_(options.seed),
+      longWordShare_(options.longWordShare),
+      oddWordShare_(options.oddWordShare) {
     vocabulary_ = MakeVocabulary(random_, options.stemsPerAlphabet);
     cumulativeWeights_ = ZipfCumulativeWeights(vocabulary_.size(), options.zipfExponent);
 }
@@ -274,6 +276,36 @@ std::string WordCorpus::LongWord() {
     return word;
 }
 
+// Words as no vocabulary has them but pages do; upper and lower case of the
+// extra letters differ, so the letter-case rules see them.
+std::string WordCorpus::OddWord() {
+    static const std::vector<std::string_view> extraLetters = {
+        "\xB3", "\xB2", "\xBF", "\xAF", "\xBA", "\xAA", "\xB4", "\xA5",
+        "\x9A", "\x8A", "\x9C", "\x8C", "\xA2", "\xA1", "\xB8", "\xA8"};
+    switch (random_.Below(6)) {
+        case 0:
+            return random_.Chance(0.5) ? "" : "\t";
+        case 1:
+            return DrawForm() + " " + DrawForm();
+        case 2:
+            return DrawForm() + "\t" + DrawForm();
+        case 3: {
+            std::string quoted(1, '"');
+            quoted += DrawWord();
+            quoted += random_.Chance(0.5) ? '"' : '@';
+            return quoted;
+        }
+        default: {
+            std::string word = DrawWord();
+            const std::size_t letters = random_.Between(1, 3);
+            for (std::size_t i = 0; i < letters; ++i) {
+                word.insert(random_.Below(word.size() + 1), Pick(random_, extraLetters));
+            }
+            return word;
+        }
+    }
+}
+
 std::string WordCorpus::Sentence(std::size_t words) {
     std::string sentence;
     for (std::size_t i = 0; i < words; ++i) {
@@ -289,7 +321,13 @@ std::vector<std::string> WordCorpus::Words(std::size_t count) {
     std::vector<std::string> words;
     words.reserve(count);
     for (std::size_t i = 0; i < count; ++i) {
-        words.push_back(random_.Chance(longWordShare_) ? LongWord() : DrawWord());
+        if (random_.Chance(longWordShare_)) {
+            words.push_back(LongWord());
+        } else if (oddWordShare_ > 0 && random_.Chance(oddWordShare_)) {
+            words.push_back(OddWord());
+        } else {
+            words.push_back(DrawWord());
+        }
     }
     return words;
 }

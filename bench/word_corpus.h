@@ -39,6 +39,10 @@ struct CorpusOptions {
     double zipfExponent = 1.0;
     // Share of drawn words that are long fragments without a space.
     double longWordShare = 0.0;
+    // Share of drawn words that are odd: empty, holding a blank, a tab or a
+    // quote, or letters of the code page beyond the two alphabets (Ukrainian,
+    // Serbian, Macedonian).
+    double oddWordShare = 0.0;
 };
 
 class WordCorpus {
@@ -71,10 +75,12 @@ class WordCorpus {
     std::string DrawForm();
     std::string DrawWord();
     std::string LongWord();
+    std::string OddWord();
     std::string Sentence(std::size_t words);
 
     Random random_;
     double longWordShare_;
+    double oddWordShare_;
     std::vector<std::string> vocabulary_;
     std::vector<double> cumulativeWeights_;
 };
