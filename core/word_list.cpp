@@ -21,7 +21,8 @@ bool IgnoreListExists(const std::string& path) {
     return stat(path.c_str(), &status) == 0 && !S_ISDIR(status.st_mode);
 }
 
-void AppendWordsOf(std::string_view fragment, std::vector<std::string>& words) {
+template <typename Visit>
+void SplitFragment(std::string_view fragment, Visit visit) {
     std::string_view rest = TrimBlank(fragment.substr(0, Page2List::kMaxReadBack));
     if (rest.empty()) {
         return;
@@ -30,52 +31,86 @@ void AppendWordsOf(std::string_view fragment, std::vector<std::string>& words) {
          space = rest.find(' ')) {
         const std::string_view piece = rest.substr(0, space);
         if (piece.size() > kShortPiece) {
-            words.emplace_back(TrimBlank(piece));
+            visit(TrimBlank(piece));
         }
         rest.remove_prefix(space + 1);
     }
-    words.emplace_back(TrimBlank(rest));
+    visit(TrimBlank(rest));
 }
+
+void EditCharacters(std::string& word) {
+    std::erase(word, '"');
+    std::replace(word.begin(), word.end(), '@', ' ');
+}
+
+// Entries compare by their upper-case forms, so one hash lookup a word
+// removes every occurrence of every entry.
+class IgnoreSet {
+  public:
+    IgnoreSet(const CodePage& codePage, const std::vector<std::string>& entries)
+        : codePage_(codePage) {
+        for (const std::string& entry : entries) {
+            upperEntries_.insert(codePage.UpperLocale(entry));
+        }
+    }
+    bool Contains(std::string_view word) const {
+        return !upperEntries_.empty() && upperEntries_.contains(codePage_.UpperLocale(word));
+    }
+
+  private:
+    const CodePage& codePage_;
+    std::unordered_set<std::string> upperEntries_;
+};
 
 }  // namespace
 
 std::vector<std::string> SplitWords(const std::vector<std::string>& fragments) {
     std::vector<std::string> words;
     for (const std::string& fragment : fragments) {
-        AppendWordsOf(fragment, words);
+        SplitFragment(fragment, [&](std::string_view word) { words.emplace_back(word); });
     }
     return words;
 }
 
 void ApplyIgnoreList(const CodePage& codePage, const std::vector<std::string>& entries,
                      std::vector<std::string>& words) {
-    if (entries.empty()) {
-        return;
-    }
-    std::unordered_set<std::string> ignored;
-    for (const std::string& entry : entries) {
-        ignored.insert(codePage.UpperLocale(entry));
-    }
-    std::erase_if(words, [&](const std::string& word) {
-        return ignored.contains(codePage.UpperLocale(word));
-    });
+    const IgnoreSet ignored(codePage, entries);
+    std::erase_if(words, [&](const std::string& word) { return ignored.Contains(word); });
 }
 
 void EditWordCharacters(std::vector<std::string>& words) {
     for (std::string& word : words) {
-        std::erase(word, '"');
-        std::replace(word.begin(), word.end(), '@', ' ');
+        EditCharacters(word);
+    }
+}
+
+void VisitWordList(const CodePage& codePage, const std::vector<std::string>& fragments,
+                   const std::string& ignoreListPath,
+                   const std::function<void(std::string&&)>& visit) {
+    std::vector<std::string> entries;
+    if (IgnoreListExists(ignoreListPath)) {
+        entries = ReadTextLines(ignoreListPath);
+    }
+    const IgnoreSet ignored(codePage, entries);
+    // The ignore list sees each word before its double quotes and "@" signs
+    // are edited.
+    for (const std::string& fragment : fragments) {
+        SplitFragment(fragment, [&](std::string_view piece) {
+            if (!ignored.Contains(piece)) {
+                std::string word(piece);
+                EditCharacters(word);
+                visit(std::move(word));
+            }
+        });
     }
 }
 
 std::vector<std::string> BuildWordList(const CodePage& codePage,
                                        const std::vector<std::string>& fragments,
                                        const std::string& ignoreListPath) {
-    std::vector<std::string> words = SplitWords(fragments);
-    if (IgnoreListExists(ignoreListPath)) {
-        ApplyIgnoreList(codePage, ReadTextLines(ignoreListPath), words);
-    }
-    EditWordCharacters(words);
+    std::vector<std::string> words;
+    VisitWordList(codePage, fragments, ignoreListPath,
+                  [&](std::string&& word) { words.push_back(std::move(word)); });
     return words;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,5 +26,10 @@ void EditWordCharacters(std::vector<std::string>& words);
 std::vector<std::string> BuildWordList(const CodePage& codePage,
                                        const std::vector<std::string>& fragments,
                                        const std::string& ignoreListPath = kIgnoreListName);
+
+// The same words, handed over one by one in list order instead of being kept.
+void VisitWordList(const CodePage& codePage, const std::vector<std::string>& fragments,
+                   const std::string& ignoreListPath,
+                   const std::function<void(std::string&&)>& visit);
 
 }  // namespace lexoscope

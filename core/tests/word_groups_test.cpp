@@ -4,6 +4,8 @@
 
 #include <random>
 
+#include "core/page_loading.h"
+#include "core/runs.h"
 #include "core/tests/reference/reference.h"
 #include "core/tests/test_support.h"
 
@@ -15,6 +17,10 @@ using testing::Ru;
 using testing::TempDir;
 using Words = std::vector<std::string>;
 using Rows = std::vector<std::string>;
+
+Words SplitTextLinesOf(const std::string& content) {
+    return SplitTextLines(content);
+}
 
 // ---- StemMatch ----
 
@@ -182,6 +188,63 @@ TEST(GroupWords, AgreesWithTheReferenceOnRandomLists) {
         reference::GroupWords(Cp1251(), words, expected);
         ASSERT_EQ(product.RowTexts(), expected.RowTexts()) << "round " << round;
     }
+}
+
+// The whole word step the plain way: split, reference ignore list, edits,
+// reference grouping.
+Rows ReferenceTable(const std::vector<std::string>& fragments, const Words& ignoreEntries) {
+    Words words = SplitWords(fragments);
+    reference::ApplyIgnoreList(Cp1251(), ignoreEntries, words);
+    EditWordCharacters(words);
+    Page3List table;
+    reference::GroupWords(Cp1251(), words, table);
+    return table.RowTexts();
+}
+
+TEST(CalculateWords, AgreesWithTheReferenceOnRandomFragmentsAndIgnoreLists) {
+    std::mt19937 random(7);
+    TempDir dir;
+    for (int round = 0; round < 100; ++round) {
+        const Words words = RandomWords(random, 1 + random() % 400);
+        Words entries;
+        std::string ignoreFile;
+        for (auto i = random() % 6; i > 0; --i) {
+            entries.push_back(words[random() % words.size()]);
+            ignoreFile += entries.back() + (random() % 2 ? "\r\n" : "\n");
+        }
+        const std::string ignore = dir.Write("IgnoreList.txt", ignoreFile);
+        Page2List fragments;
+        std::vector<std::string> lines;
+        for (std::size_t i = 0; i < words.size();) {
+            std::string line;
+            for (std::size_t n = 1 + random() % 8; n > 0 && i < words.size(); --n, ++i) {
+                line += words[i] + (random() % 5 ? " " : "  ");
+            }
+            lines.push_back(line);
+        }
+        fragments.AppendLines(std::vector<std::string>(lines));
+        Page3List product;
+        CalculateWords(Cp1251(), fragments, product, ignore);
+        ASSERT_EQ(product.RowTexts(),
+                  ReferenceTable(fragments.Lines(), SplitTextLinesOf(ignoreFile)))
+            << "round " << round;
+    }
+}
+
+TEST(CalculateWords, AgreesWithTheReferenceOnTheSamplePages) {
+    const std::string examples = LEXOSCOPE_EXAMPLES;
+    const std::vector<std::string> pages = {examples + "/compost.htm", examples + "/index.html",
+                                            examples + "/planting.html"};
+    Buffers buffers(Cp1251());
+    const RunSettings settings{Cp1251(), true, examples + "/no-ignore-list"};
+    RunCheckedFiles(
+        pages.size(),
+        [&](std::size_t i) {
+            return FileEntry{pages[i], true};
+        },
+        {}, settings, buffers);
+    EXPECT_EQ(buffers.table.RowTexts(), ReferenceTable(buffers.fragments.Lines(), {}));
+    EXPECT_GT(buffers.table.Count(), 10u);
 }
 
 }  // namespace
