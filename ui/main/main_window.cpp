@@ -165,7 +165,13 @@ TForm1::TForm1(std::string programFolder, std::unique_ptr<UserDialogs> dialogs, 
     CreateForm();
 }
 
-TForm1::~TForm1() = default;
+TForm1::~TForm1() {
+    // The controls and models read the buffers and the code page, which go
+    // before the base class would delete its children.
+    qDeleteAll(findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
+    delete resultTable_;
+    delete fileList_;
+}
 
 // ---------------------------------------------------------------- layout
 

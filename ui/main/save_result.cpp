@@ -14,7 +14,9 @@ namespace lexoscope::ui {
 void SaveResultTable(const QString& path, const Page3List& table) {
     QSaveFile file(path);
     errno = 0;
-    if (!file.open(QIODevice::WriteOnly)) {
+    // Unbuffered: a buffered write that the system cuts short would still be
+    // committed, leaving a truncated file in place of the old one.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         // The system's own words for the cause, as for any file that cannot be created.
         const int cause = errno;
         const std::string reason =

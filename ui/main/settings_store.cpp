@@ -21,7 +21,8 @@ namespace {
 
 bool SaveStoreFile(const QString& path, const std::vector<StoredValue>& values) {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    // Unbuffered, so that a write the system cuts short is seen before commit.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return false;
     const std::string text = FormatStoreFile(values);
     if (file.write(text.data(), static_cast<qint64>(text.size())) !=

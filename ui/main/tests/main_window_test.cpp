@@ -1,0 +1,809 @@
+#include <sys/resource.h>
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QFile>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+#include <csignal>
+#include <functional>
+#include <memory>
+
+#include "ui/main/main_window.h"
+#include "ui/main/settings_store.h"
+#include "ui/main/store_file.h"
+
+using lexoscope::ui::TForm1;
+using lexoscope::ui::UserDialogs;
+
+namespace {
+
+// Answers the main window's dialogs without showing any.
+class FakeDialogs : public UserDialogs {
+  public:
+    struct Box {
+        QString caption;
+        QString text;
+    };
+    QList<Box> boxes;
+
+    std::optional<std::string> folderAnswer;
+    QStringList folderTitles;
+    std::vector<std::string> folderInitials;
+
+    std::optional<QString> saveAnswer;
+    int saveRequests = 0;
+
+    std::function<void(QDialog&)> onModal;
+    int modalRuns = 0;
+
+    void ShowError(QWidget*, const QString& caption, const QString& text) override {
+        boxes.append({caption, text});
+    }
+    std::optional<std::string> ChooseFolder(const QString& title,
+                                            const std::string& initialFolder) override {
+        folderTitles.append(title);
+        folderInitials.push_back(initialFolder);
+        return folderAnswer;
+    }
+    std::optional<QString> ChooseSaveFile(QWidget*) override {
+        ++saveRequests;
+        return saveAnswer;
+    }
+    void RunModal(QDialog& dialog) override {
+        ++modalRuns;
+        if (onModal)
+            onModal(dialog);
+    }
+};
+
+QByteArray KeyLine() {
+    return QByteArray(lexoscope::ui::kStoreKeyLine.data(),
+                      static_cast<qsizetype>(lexoscope::ui::kStoreKeyLine.size()));
+}
+
+QByteArray Words(const char* word, int times) {
+    QByteArray text = "<html><body><p>";
+    for (int i = 0; i < times; ++i)
+        text += QByteArray(word) + ' ';
+    return text + "</p></body></html>\n";
+}
+
+}  // namespace
+
+class MainWindowTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void init() {
+        config_ = std::make_unique<QTemporaryDir>();
+        pages_ = std::make_unique<QTemporaryDir>();
+        QVERIFY(config_->isValid() && pages_->isValid());
+        qputenv("XDG_CONFIG_HOME", config_->path().toUtf8());
+    }
+
+    void cleanup() {
+        form_.reset();
+        dialogs_ = nullptr;
+    }
+
+    void first_start_lists_the_program_folder_and_shows_the_first_table() {
+        WritePage("a.htm", Words("alpha", 3));
+        WritePage("b.HTML", Words("bravo", 4));
+        for (const char* name : {"c.xml", "d.m", "e.php", "f.txt", "README"}) {
+            WritePage(name, Words("other", 3));
+        }
+        Start();
+        QCOMPARE(Edit("Box1Edit1")->text(), pages_->path());
+        QCOMPARE(Edit("Box1Edit2")->text(), QString("html xml"));
+        QVERIFY(!Check("Box1Check1")->isChecked());
+        QVERIFY(!Check("Box1Check2")->isChecked());
+        QCOMPARE(form_->LangId(), 1);
+        QCOMPARE(ListItems(), QStringList({"a.htm", "b.HTML", "c.xml", "d.m"}));
+        QCOMPARE(List()->currentIndex().row(), 0);
+        QCOMPARE(TableRows(), QStringList({"alpha=3"}));
+
+        QCOMPARE(StoredLine("DisplayName"), QByteArray("\"DisplayName\"=\"Lexoscope\""));
+        QCOMPARE(StoredLine("Version"), QByteArray("\"Version\"=\"1.0\""));
+        QVERIFY(StoredLine("SiteURL").startsWith("\"SiteURL\"=\"http://"));
+        QCOMPARE(StoredLine("Language"), QByteArray("\"Language\"=dword:00000001"));
+        for (const char* name : {"Dir", "Mask", "SubDir", "Keywords"}) {
+            QVERIFY2(StoredLine(name).isEmpty(), name);
+        }
+    }
+
+    void start_up_applies_the_stored_values_data() {
+        QTest::addColumn<QByteArray>("values");
+        QTest::addColumn<QString>("curDir");  // "<pages>" stands for the page folder
+        QTest::addColumn<QString>("mask");
+        QTest::addColumn<bool>("subDir");
+        QTest::addColumn<bool>("keywords");
+        QTest::addColumn<QString>("wordsTitle");  // which texts the window shows
+        QTest::addColumn<QString>("error");
+        QTest::addColumn<QByteArray>("languageAfter");
+
+        QTest::newRow("every value") << QByteArray(
+                                            "\"Dir\"=\"/no/such/folder\"\n\"Mask\"=\"htm\"\n"
+                                            "\"SubDir\"=dword:00000005\n"
+                                            "\"Keywords\"=dword:00000000\n"
+                                            "\"Language\"=dword:00000007")
+                                     << "/no/such/folder"
+                                     << "htm" << true << false << "Words"
+                                     << "" << QByteArray("dword:00000002");
+        QTest::newRow("language 0") << QByteArray("\"Language\"=dword:00000000") << "<pages>"
+                                    << "html xml" << false << false << "Words"
+                                    << "" << QByteArray("dword:00000002");
+        QTest::newRow("language 1, keywords")
+            << QByteArray("\"Language\"=dword:00000001\n\"Keywords\"=dword:00000001") << "<pages>"
+            << "html xml" << false << true
+            << "Слов"
+               "a"
+            << "" << QByteArray("dword:00000001");
+        QTest::newRow("folder of zero bytes") << QByteArray("\"Dir\"=hex(1):") << ""
+                                              << "html xml" << false << false
+                                              << "Слов"
+                                                 "a"
+                                              << "" << QByteArray("dword:00000001");
+        QTest::newRow("folder as empty binary") << QByteArray("\"Dir\"=hex:") << ""
+                                                << "html xml" << false << false
+                                                << "Слов"
+                                                   "a"
+                                                << "" << QByteArray("dword:00000001");
+        QTest::newRow("folder taken literally")
+            << QByteArray("\"Dir\"=expand:\"$HOME/%TEMP%\"") << "$HOME/%TEMP%"
+            << "html xml" << false << false
+            << "Слов"
+               "a"
+            << "" << QByteArray("dword:00000001");
+        QTest::newRow("folder stored as integer")
+            << QByteArray("\"Dir\"=dword:00000001\n\"Mask\"=\"htm\"") << "<pages>"
+            << "html xml" << false << false << "Слова"
+            << "Invalid data type for 'Dir'" << QByteArray();
+        QTest::newRow("language stored as text")
+            << QByteArray("\"Mask\"=\"htm\"\n\"Language\"=\"2\"") << "<pages>"
+            << "htm" << false << false << "Слова"
+            << "Invalid data type for 'Language'" << QByteArray("\"2\"");
+        QTest::newRow("subfolders of eight bytes")
+            << QByteArray("\"SubDir\"=hex:01,00,00,00,00,00,00,00") << "<pages>"
+            << "html xml" << false << false << "Слова"
+            << "Failed to get data for 'SubDir'" << QByteArray();
+    }
+
+    void start_up_applies_the_stored_values() {
+        QFETCH(QByteArray, values);
+        QFETCH(QString, curDir);
+        QFETCH(QString, mask);
+        QFETCH(bool, subDir);
+        QFETCH(bool, keywords);
+        QFETCH(QString, wordsTitle);
+        QFETCH(QString, error);
+        QFETCH(QByteArray, languageAfter);
+        curDir.replace("<pages>", pages_->path());
+
+        WriteStore(values);
+        Start();
+        QCOMPARE(QString::fromStdString(form_->CurDir()), curDir);
+        QCOMPARE(Edit("Box1Edit1")->text(), curDir);
+        QCOMPARE(Edit("Box1Edit2")->text(), mask);
+        QCOMPARE(Check("Box1Check1")->isChecked(), subDir);
+        QCOMPARE(Check("Box1Check2")->isChecked(), keywords);
+        QCOMPARE(HeaderTitle(0), wordsTitle);
+        QCOMPARE(BoxTexts(), error.isEmpty() ? QStringList() : QStringList({error}));
+        if (languageAfter.isEmpty()) {
+            QVERIFY(StoredLine("Language").isEmpty());
+        } else {
+            QCOMPARE(StoredLine("Language"), "\"Language\"=" + languageAfter);
+        }
+    }
+
+    void an_existing_description_is_left_alone() {
+        WriteStore("\"DisplayName\"=\"Someone else\"\n\"SiteURL\"=dword:00000001");
+        Start();
+        QCOMPARE(StoredLine("DisplayName"), QByteArray("\"DisplayName\"=\"Someone else\""));
+        QCOMPARE(StoredLine("SiteURL"), QByteArray("\"SiteURL\"=dword:00000001"));
+        QCOMPARE(StoredLine("Version"), QByteArray("\"Version\"=\"1.0\""));
+    }
+
+    void a_damaged_store_reports_the_first_write_and_stays_as_it_is() {
+        const QByteArray damaged = KeyLine() + "\nnot a value\n";
+        WriteStoreText(damaged);
+        WritePage("a.htm", Words("alpha", 3));
+        Start();
+        QCOMPARE(BoxTexts(), QStringList({"Failed to set data for 'DisplayName'"}));
+        QCOMPARE(Boxes().first().caption, QString("Lexoscope"));
+        QCOMPARE(HeaderTitle(0), QString("Слова"));  // the designed texts
+        QCOMPARE(ListItems(), QStringList({"a.htm"}));
+        QCOMPARE(StoreText(), damaged);
+        QTest::mouseClick(LangLabel("LangLabel2"), Qt::LeftButton);
+        QCOMPARE(BoxTexts().last(), QString("Failed to set data for 'Language'"));
+        QCOMPARE(form_->LangId(), 2);
+        QCOMPARE(HeaderTitle(0), QString("Слова"));  // nothing switched
+        QCOMPARE(StoreText(), damaged);
+    }
+
+    void every_text_in_both_languages_data() {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("text");
+        const QList<std::tuple<const char*, const char*, const char*>> texts = {
+            {"Box1Label1", "Укажите каталог с файлами", "Specify a folder"},
+            {"Box1Check1", "Включить вложенные каталоги", "Include subfolders"},
+            {"Box1Label2", "Маска файлов", "File mask"},
+            {"Box1Button2.toolTip", "Обновить", "Refresh"},
+            {"Box1Button1.toolTip", "Выбрать исходную папку", "Выбрать исходную папку"},
+            {"Box1Check2", "Включать в результаты слова в тэге keywords",
+             "Include to results the words in the tag \"keywords\""},
+            {"Page3List.0",
+             "Слов"
+             "a",
+             "Words"},
+            {"Page3List.1", "Частотность", "Frequency"},
+            {"Page3Button1", "Статистика по отмеченным", "Stats on marked"},
+            {"Page3Button2", "Сохранить", "Save"},
+            {"SelectAllItem", "Отметить все", "Check all"},
+            {"ClearSelectItem", "Снять отметки", "Uncheck all"},
+            {"Button1", "О программе", "About"},
+            {"Button2", "Закрыть", "Close"},
+            {"LangLabel1", "Ru", "Ru"},
+            {"LangLabel2", "En", "En"},
+            {"Form1.windowTitle", "Lexoscope v1.0", "Lexoscope v1.0"},
+        };
+        for (const auto& [control, russian, english] : texts) {
+            QTest::addRow("Ru %s", control) << "Ru" << control << QString::fromUtf8(russian);
+            QTest::addRow("En %s", control) << "En" << control << QString::fromUtf8(english);
+        }
+    }
+
+    void every_text_in_both_languages() {
+        QFETCH(QString, language);
+        QFETCH(QString, control);
+        QFETCH(QString, text);
+        // Start in the other language, then switch by clicking the label.
+        WriteStore(language == "Ru" ? "\"Language\"=dword:00000002"
+                                    : "\"Language\"=dword:00000001");
+        Start();
+        QTest::mouseClick(LangLabel(language == "Ru" ? "LangLabel1" : "LangLabel2"),
+                          Qt::LeftButton);
+        QCOMPARE(form_->LangId(), language == "Ru" ? 1 : 2);
+        QCOMPARE(StoredLine("Language"), language == "Ru"
+                                             ? QByteArray("\"Language\"=dword:00000001")
+                                             : QByteArray("\"Language\"=dword:00000002"));
+        QCOMPARE(ControlText(control), text);
+    }
+
+    void switching_the_language_keeps_the_table_rows() {
+        WritePage("a.htm", Words("alpha", 5));
+        Start();
+        QCOMPARE(TableRows(), QStringList({"alpha=5"}));
+        form_->LangLabel2Click();
+        QCOMPARE(HeaderTitle(1), QString("Frequency"));
+        QCOMPARE(TableRows(), QStringList({"alpha=5"}));
+    }
+
+    void the_layout_matches_the_design_data() {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QRect>("geometry");  // in its group box (the window for boxes)
+        QTest::newRow("Box1") << "Box1" << QRect(0, 0, 767, 86);
+        QTest::newRow("Box2") << "Box2" << QRect(0, 86, 767, 378);
+        QTest::newRow("Box3") << "Box3" << QRect(0, 464, 767, 48);
+        QTest::newRow("Box1Label1") << "Box1Label1" << QRect(20, 12, 160, 15);
+        QTest::newRow("Box1Button1") << "Box1Button1" << QRect(420, 32, 23, 22);
+        QTest::newRow("Box1Label2") << "Box1Label2" << QRect(460, 12, 81, 15);
+        QTest::newRow("Box1Button2") << "Box1Button2" << QRect(676, 32, 23, 22);
+        QTest::newRow("Box1Edit1") << "Box1Edit1" << QRect(16, 32, 400, 23);
+        QTest::newRow("Box1Check1") << "Box1Check1" << QRect(192, 12, 201, 17);
+        QTest::newRow("Box1Edit2") << "Box1Edit2" << QRect(456, 32, 217, 23);
+        QTest::newRow("Box1Check2") << "Box1Check2" << QRect(16, 60, 289, 17);
+        QTest::newRow("FListBox") << "FListBox" << QRect(2, 15, 200, 361);
+        QTest::newRow("Panel1") << "Panel1" << QRect(205, 15, 560, 361);
+        QTest::newRow("Page3List") << "Page3List" << QRect(206, 16, 558, 320);
+        QTest::newRow("Page3Button1") << "Page3Button1" << QRect(213, 343, 200, 25);
+        QTest::newRow("Page3Button2") << "Page3Button2" << QRect(418, 343, 100, 25);
+        QTest::newRow("LangLabel1") << "LangLabel1" << QRect(120, 22, 16, 15);
+        QTest::newRow("LangLabel2") << "LangLabel2" << QRect(144, 22, 15, 15);
+        QTest::newRow("Button2") << "Button2" << QRect(656, 16, 100, 25);
+        QTest::newRow("Button1") << "Button1" << QRect(8, 16, 100, 25);
+    }
+
+    void the_layout_matches_the_design() {
+        QFETCH(QString, control);
+        QFETCH(QRect, geometry);
+        Start();
+        QCOMPARE(form_->size(), QSize(767, 512));
+        auto* widget = form_->findChild<QWidget*>(control);
+        QVERIFY(widget != nullptr);
+        QWidget* box = widget->parentWidget();
+        while (box != form_.get() && qobject_cast<QGroupBox*>(box) == nullptr) {
+            box = box->parentWidget();
+        }
+        const QRect inBox(widget->mapTo(box, QPoint(0, 0)), widget->size());
+        QCOMPARE(inBox, geometry);
+    }
+
+    void the_folder_button_stores_the_choice_and_lists_it() {
+        WritePage("a.htm", Words("alpha", 3));
+        QTemporaryDir other;
+        WritePage(other.path() + "/x.html", Words("xray", 3));
+        Start();
+        dialogs_->folderAnswer = other.path().toStdString();
+        QTest::mouseClick(Button("Box1Button1"), Qt::LeftButton);
+        QCOMPARE(dialogs_->folderTitles, QStringList({"Укажите каталог с htm файлами"}));
+        QCOMPARE(QString::fromStdString(dialogs_->folderInitials.at(0)), pages_->path());
+        QCOMPARE(Edit("Box1Edit1")->text(), other.path());
+        QCOMPARE(StoredLine("Dir"), "\"Dir\"=\"" + other.path().toUtf8() + "\"");
+        QCOMPARE(ListItems(), QStringList({"x.html"}));
+        QCOMPARE(TableRows(), QStringList({"xray=3"}));
+
+        // Cancelled: the folder stays, is stored again and listed afresh.
+        form_->LangLabel2Click();
+        dialogs_->folderAnswer.reset();
+        WritePage(other.path() + "/y.xml", Words("yankee", 3));
+        QFile::remove(StoreFile());
+        form_->Box1Button1Click();
+        QCOMPARE(dialogs_->folderTitles.last(), QString("Select a folder with html files"));
+        QCOMPARE(StoredLine("Dir"), "\"Dir\"=\"" + other.path().toUtf8() + "\"");
+        QCOMPARE(ListItems(), QStringList({"x.html", "y.xml"}));
+    }
+
+    void an_empty_folder_leaves_the_previous_table() {
+        WritePage("a.htm", Words("alpha", 3));
+        QTemporaryDir empty;
+        Start();
+        dialogs_->folderAnswer = empty.path().toStdString();
+        form_->Box1Button1Click();
+        QCOMPARE(ListItems(), QStringList());
+        QCOMPARE(TableRows(), QStringList({"alpha=3"}));
+    }
+
+    void the_mask_takes_effect_when_the_field_is_left() {
+        WritePage("a.htm", Words("alpha", 3));
+        WritePage("b.txt", Words("bravo", 3));
+        Start();
+        form_->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+        QLineEdit* mask = Edit("Box1Edit2");
+        mask->setFocus(Qt::MouseFocusReason);
+        mask->selectAll();
+        QTest::keyClicks(mask, "txt");
+        // The refresh button takes no focus: the field is not left.
+        QTest::mouseClick(Button("Box1Button2"), Qt::LeftButton);
+        QVERIFY(mask->hasFocus());
+        QCOMPARE(ListItems(), QStringList({"a.htm"}));
+        QVERIFY(StoredLine("Mask").isEmpty());
+
+        QTest::keyClick(mask, Qt::Key_Tab);
+        QCOMPARE(StoredLine("Mask"), QByteArray("\"Mask\"=\"txt\""));
+        QCOMPARE(ListItems(), QStringList({"a.htm"}));  // no refresh of its own
+        QTest::mouseClick(Button("Box1Button2"), Qt::LeftButton);
+        QCOMPARE(ListItems(), QStringList({"b.txt"}));
+
+        // Leaving the field unchanged still stores it.
+        QFile::remove(StoreFile());
+        mask->setFocus(Qt::MouseFocusReason);
+        Check("Box1Check2")->setFocus(Qt::MouseFocusReason);
+        QCOMPARE(StoredLine("Mask"), QByteArray("\"Mask\"=\"txt\""));
+    }
+
+    void the_subfolder_box_stores_and_rescans() {
+        WritePage("b.htm", Words("bravo", 3));
+        QVERIFY(QDir(pages_->path()).mkpath("a/deep"));
+        WritePage("a/deep/c.htm", Words("charlie", 3));
+        WritePage("a/a.htm", Words("alpha", 3));
+        Start();
+        QCOMPARE(ListItems(), QStringList({"b.htm"}));
+        QTest::mouseClick(Check("Box1Check1"), Qt::LeftButton);
+        QCOMPARE(StoredLine("SubDir"), QByteArray("\"SubDir\"=dword:00000001"));
+        QCOMPARE(ListItems(), QStringList({"a/a.htm", "a/deep/c.htm", "b.htm"}));
+        QCOMPARE(TableRows(), QStringList({"alpha=3"}));
+        QTest::mouseClick(Check("Box1Check2"), Qt::LeftButton);
+        QCOMPARE(StoredLine("Keywords"), QByteArray("\"Keywords\"=dword:00000001"));
+        QCOMPARE(ListItems(), QStringList({"a/a.htm", "a/deep/c.htm", "b.htm"}));
+    }
+
+    void the_popup_menu_checks_and_unchecks_every_item() {
+        WritePage("a.htm", Words("alpha", 3));
+        WritePage("b.htm", Words("bravo", 3));
+        Start();
+        form_->findChild<QAction*>("SelectAllItem")->trigger();
+        QCOMPARE(CheckedItems(), QStringList({"a.htm", "b.htm"}));
+        form_->findChild<QAction*>("ClearSelectItem")->trigger();
+        QCOMPARE(CheckedItems(), QStringList());
+    }
+
+    void clicking_an_item_shows_its_table_and_a_missing_file_an_empty_one() {
+        WritePage("a.htm", Words("alpha", 3));
+        WritePage("b.htm", Words("bravo", 4));
+        Start();
+        ClickItem(1);
+        QCOMPARE(TableRows(), QStringList({"bravo=4"}));
+        QVERIFY(QFile::remove(pages_->path() + "/a.htm"));
+        ClickItem(0);
+        QCOMPARE(TableRows(), QStringList());
+        QCOMPARE(BoxTexts(), QStringList());
+    }
+
+    void the_keywords_box_is_read_by_the_next_run() {
+        WritePage("a.htm",
+                  "<html><head><meta name=\"keywords\" content=\"kilo kilo kilo\"></head>"
+                  "<body><p>alpha alpha alpha</p></body></html>\n");
+        Start();
+        QVERIFY(!TableRows().join(' ').contains("kilo"));
+        Check("Box1Check2")->setChecked(true);
+        ClickItem(0);
+        QVERIFY(TableRows().join(' ').contains("kilo"));
+    }
+
+    void the_checked_files_run_skips_a_missing_file() {
+        WritePage("a.htm", Words("alpha", 3));
+        WritePage("b.htm", Words("bravo", 4));
+        WritePage("c.htm", Words("charlie", 5));
+        WritePage("d.htm", Words("delta", 6));
+        Start();
+        form_->SelectAllItemClick();
+        SetChecked(3, false);
+        QVERIFY(QFile::remove(pages_->path() + "/b.htm"));
+        QTest::mouseClick(Button("Page3Button1"), Qt::LeftButton);
+        QCOMPARE(TableRows(), QStringList({"charlie=5", "alpha=3"}));
+        QCOMPARE(BoxTexts(), QStringList());
+        QVERIFY(!form_->Busy());
+        QVERIFY(form_->isEnabled());
+        QVERIFY(!ProgressWindow());
+    }
+
+    void the_checked_files_run_warns_when_nothing_is_checked_data() {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("Russian") << 1 << "Предупреждение"
+                                 << "Отметьте пожалуйста файлы!\r(правая кл. мыши на списке)";
+        QTest::newRow("English") << 2 << "Warning"
+                                 << "Please select a files!\r(Click right mouse button on the "
+                                    "list)";
+    }
+
+    void the_checked_files_run_warns_when_nothing_is_checked() {
+        QFETCH(int, language);
+        QFETCH(QString, caption);
+        QFETCH(QString, text);
+        WriteStore("\"Language\"=dword:0000000" + QByteArray::number(language));
+        WritePage("a.htm", Words("alpha", 3));
+        Start();
+        form_->Page3Button1Click();
+        QCOMPARE(Boxes().size(), 1);
+        QCOMPARE(Boxes().first().caption, caption);
+        QCOMPARE(Boxes().first().text, text);
+        QCOMPARE(TableRows(), QStringList({"alpha=3"}));
+    }
+
+    void an_empty_list_ignores_the_run_commands() {
+        Start();
+        form_->Page3Button1Click();
+        form_->FListBoxClick();
+        QCOMPARE(Boxes().size(), 0);
+    }
+
+    void while_a_run_works_every_guarded_command_waits_data() {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("info");
+        QTest::newRow("Russian") << 1 << " Сбор данных"
+                                 << "Пожалуйста, подождите...";
+        QTest::newRow("English") << 2 << " Collecting data"
+                                 << "Please wait...";
+    }
+
+    void while_a_run_works_every_guarded_command_waits() {
+        QFETCH(int, language);
+        QFETCH(QString, caption);
+        QFETCH(QString, info);
+        WriteStore("\"Language\"=dword:0000000" + QByteArray::number(language));
+        WritePage("a.htm", Words("alpha", 3));
+        WritePage("b.htm", Words("bravo", 3));
+        Start();
+        form_->SelectAllItemClick();
+        bool ran = false;
+        QTimer::singleShot(0, this, [&] {
+            ran = true;
+            QVERIFY(form_->Busy());
+            QVERIFY(!form_->isEnabled());
+            QWidget* progress = ProgressWindow();
+            QVERIFY(progress != nullptr);
+            QVERIFY(progress->isVisible());
+            QCOMPARE(progress->windowTitle(), caption);
+            QCOMPARE(progress->findChild<QLabel*>("InfoLabel")->text(), info);
+
+            const QByteArray store = StoreText();
+            form_->LangLabel1Click();
+            form_->LangLabel2Click();
+            form_->Box1Button1Click();
+            form_->Box1Button2Click();
+            form_->FListBoxClick();
+            form_->Page3Button1Click();
+            form_->Page3Button2Click();
+            QVERIFY(!form_->close());
+            form_->Button2Click();
+            QVERIFY(form_->isVisible());
+            QCOMPARE(form_->LangId(), language);
+            QCOMPARE(StoreText(), store);
+            QCOMPARE(ListItems(), QStringList({"a.htm", "b.htm"}));
+            QVERIFY(dialogs_->folderTitles.isEmpty());
+            QCOMPARE(dialogs_->saveRequests, 0);
+        });
+        form_->Page3Button1Click();
+        QVERIFY(ran);
+        QCOMPARE(TableRows(), QStringList({"bravo=3", "alpha=3"}));
+        QVERIFY(!form_->Busy());
+        QVERIFY(form_->isEnabled());
+        QVERIFY(!ProgressWindow());
+        QVERIFY(form_->close());
+    }
+
+    void a_run_error_is_reported_and_the_window_stays_usable() {
+        WritePage("a.htm", Words("alpha", 3));
+        WritePage("b.htm", "<p>" + QByteArray(70000, 'x') + "</p>\n");
+        Start();
+        ClickItem(1);
+        QCOMPARE(BoxTexts(), QStringList({"Line too long."}));
+        QCOMPARE(TableRows(), QStringList());
+        QVERIFY(!form_->Busy());
+
+        form_->SelectAllItemClick();
+        form_->Page3Button1Click();
+        QCOMPARE(BoxTexts(), QStringList({"Line too long.", "Line too long."}));
+        QVERIFY(!form_->Busy());
+        QVERIFY(form_->isEnabled());
+        QVERIFY(!ProgressWindow());
+        ClickItem(0);
+        QCOMPARE(TableRows(), QStringList({"alpha=3"}));
+    }
+
+    void an_unreadable_language_ends_the_run_before_it_starts() {
+        WritePage("a.htm", Words("alpha", 3));
+        Start();
+        form_->SelectAllItemClick();
+        WriteStore("\"Language\"=\"1\"");
+        form_->Page3Button1Click();
+        QCOMPARE(BoxTexts(), QStringList({"Invalid data type for 'Language'"}));
+        QVERIFY(!form_->Busy());
+        QVERIFY(form_->isEnabled());
+        QVERIFY(!ProgressWindow());
+    }
+
+    void saving_writes_the_rows_with_line_ends() {
+        WritePage("a.htm", Words("alpha", 4) + Words("bravo", 3));
+        Start();
+        const QString path = pages_->path() + "/table.txt";
+        WritePage("table.txt", "old content that is longer than the table\n");
+        dialogs_->saveAnswer = path;
+        QTest::mouseClick(Button("Page3Button2"), Qt::LeftButton);
+        QCOMPARE(ReadFile(path), QByteArray("alpha=4\r\nbravo=3\r\n"));
+        form_->LangLabel2Click();
+        QFile::remove(path);
+        form_->Page3Button2Click();
+        QCOMPARE(ReadFile(path), QByteArray("alpha=4\r\nbravo=3\r\n"));
+        QCOMPARE(BoxTexts(), QStringList());
+    }
+
+    void saving_an_empty_table_asks_nothing_and_a_cancel_writes_nothing() {
+        WritePage("a.htm", Words("alpha", 2));
+        Start();
+        QCOMPARE(TableRows(), QStringList());
+        form_->Page3Button2Click();
+        QCOMPARE(dialogs_->saveRequests, 0);
+
+        WritePage("b.htm", Words("bravo", 3));
+        form_->Box1Button2Click();
+        ClickItem(1);
+        form_->Page3Button2Click();
+        QCOMPARE(dialogs_->saveRequests, 1);
+        QCOMPARE(QDir(pages_->path()).entryList(QDir::Files).size(), 2);
+    }
+
+    void saving_into_a_missing_folder_reports_it() {
+        WritePage("a.htm", Words("alpha", 3));
+        Start();
+        const QString path = pages_->path() + "/missing/table.txt";
+        dialogs_->saveAnswer = path;
+        form_->Page3Button2Click();
+        QCOMPARE(BoxTexts(),
+                 QStringList({"Cannot create file \"" + path + "\". No such file or directory."}));
+        QVERIFY(!QFile::exists(path));
+    }
+
+    void a_failed_write_leaves_the_old_file() {
+        WritePage("a.htm", Words("alpha", 3));
+        Start();
+        const QString path = pages_->path() + "/table.txt";
+        WritePage("table.txt", "old");
+        dialogs_->saveAnswer = path;
+        // A file size limit makes every write past 4 bytes fail, as a full disk does.
+        rlimit saved{};
+        QCOMPARE(getrlimit(RLIMIT_FSIZE, &saved), 0);
+        const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit tight = saved;
+        tight.rlim_cur = 4;
+        QCOMPARE(setrlimit(RLIMIT_FSIZE, &tight), 0);
+        form_->Page3Button2Click();
+        setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, previousHandler);
+        QCOMPARE(BoxTexts(), QStringList({"Stream write error."}));
+        QCOMPARE(ReadFile(path), QByteArray("old"));
+        QCOMPARE(QDir(pages_->path()).entryList(QDir::Files).size(), 2);
+    }
+
+    void the_about_window_reads_the_stored_language() {
+        WriteStore("\"Language\"=dword:00000002");
+        Start();
+        QString title;
+        dialogs_->onModal = [&](QDialog& dialog) { title = dialog.windowTitle(); };
+        QTest::mouseClick(Button("Button1"), Qt::LeftButton);
+        QCOMPARE(dialogs_->modalRuns, 1);
+        QCOMPARE(title, QString("  About"));
+        form_->LangLabel1Click();
+        form_->Button1Click();
+        QCOMPARE(title, QString("  О программе"));
+    }
+
+    void the_restore_request_restores_only_with_its_code() {
+        Start();
+        form_->showMinimized();
+        QVERIFY(form_->isMinimized());
+        form_->EventsMessage(1025);
+        QVERIFY(form_->isMinimized());
+        form_->EventsMessage(TForm1::kRestoreCode);
+        QVERIFY(!form_->isMinimized());
+        QVERIFY(form_->isVisible());
+    }
+
+    void the_close_button_closes_when_idle() {
+        Start();
+        QTest::mouseClick(Button("Button2"), Qt::LeftButton);
+        QVERIFY(!form_->isVisible());
+    }
+
+  private:
+    void Start() {
+        auto dialogs = std::make_unique<FakeDialogs>();
+        dialogs_ = dialogs.get();
+        form_ = std::make_unique<TForm1>(pages_->path().toStdString(), std::move(dialogs));
+        form_->show();
+        // The start-up work runs from the event loop once the window is shown.
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+    }
+
+    QList<FakeDialogs::Box> Boxes() const { return dialogs_->boxes; }
+    QStringList BoxTexts() const {
+        QStringList texts;
+        for (const auto& box : dialogs_->boxes)
+            texts.append(box.text);
+        return texts;
+    }
+
+    QString StoreFile() const { return config_->path() + "/Stillbrook/Lexoscope.conf"; }
+
+    void WriteStoreText(const QByteArray& text) {
+        QVERIFY(QDir().mkpath(config_->path() + "/Stillbrook"));
+        QFile file(StoreFile());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(text);
+    }
+    void WriteStore(const QByteArray& values) { WriteStoreText(KeyLine() + "\n" + values + "\n"); }
+
+    QByteArray StoreText() const { return ReadFile(StoreFile()); }
+
+    // The line of the value name in the store, without its line end.
+    QByteArray StoredLine(const char* name) const {
+        const QByteArray prefix = "\"" + QByteArray(name) + "\"=";
+        for (const QByteArray& line : StoreText().split('\n')) {
+            if (line.startsWith(prefix))
+                return line;
+        }
+        return {};
+    }
+
+    static QByteArray ReadFile(const QString& path) {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        return file.readAll();
+    }
+
+    void WritePage(const QString& name, const QByteArray& content) {
+        QFile file(QDir::isAbsolutePath(name) ? name : pages_->path() + "/" + name);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(content);
+    }
+
+    QLineEdit* Edit(const char* name) const { return form_->findChild<QLineEdit*>(name); }
+    QCheckBox* Check(const char* name) const { return form_->findChild<QCheckBox*>(name); }
+    QAbstractButton* Button(const char* name) const {
+        return form_->findChild<QAbstractButton*>(name);
+    }
+    QLabel* LangLabel(const char* name) const { return form_->findChild<QLabel*>(name); }
+    QListView* List() const { return form_->findChild<QListView*>("FListBox"); }
+    QTableView* Table() const { return form_->findChild<QTableView*>("Page3List"); }
+
+    QStringList ListItems() const {
+        QStringList items;
+        const QAbstractItemModel* model = List()->model();
+        for (int row = 0; row < model->rowCount(); ++row) {
+            items.append(model->index(row, 0).data().toString());
+        }
+        return items;
+    }
+
+    QStringList CheckedItems() const {
+        QStringList items;
+        const QAbstractItemModel* model = List()->model();
+        for (int row = 0; row < model->rowCount(); ++row) {
+            if (model->index(row, 0).data(Qt::CheckStateRole).value<Qt::CheckState>() ==
+                Qt::Checked) {
+                items.append(model->index(row, 0).data().toString());
+            }
+        }
+        return items;
+    }
+
+    void SetChecked(int row, bool checked) {
+        QAbstractItemModel* model = List()->model();
+        model->setData(model->index(row, 0), checked ? Qt::Checked : Qt::Unchecked,
+                       Qt::CheckStateRole);
+    }
+
+    // A click in the middle of the item's text, as the user selects it.
+    void ClickItem(int row) {
+        const QRect rect = List()->visualRect(List()->model()->index(row, 0));
+        QTest::mouseClick(List()->viewport(), Qt::LeftButton, {}, rect.center());
+    }
+
+    QStringList TableRows() const {
+        QStringList rows;
+        const QAbstractItemModel* model = Table()->model();
+        for (int row = 0; row < model->rowCount(); ++row) {
+            rows.append(model->index(row, 0).data().toString() + "=" +
+                        model->index(row, 1).data().toString());
+        }
+        return rows;
+    }
+
+    QString HeaderTitle(int column) const {
+        return Table()->model()->headerData(column, Qt::Horizontal).toString();
+    }
+
+    QString ControlText(const QString& control) const {
+        const QStringList parts = control.split('.');
+        QObject* object = parts[0] == "Form1" ? form_.get() : form_->findChild<QObject*>(parts[0]);
+        if (object == nullptr)
+            return "<missing " + control + ">";
+        if (parts[0] == "Page3List")
+            return HeaderTitle(parts[1].toInt());
+        if (parts.size() == 2)
+            return object->property(parts[1].toLatin1()).toString();
+        return object->property("text").toString();
+    }
+
+    static QWidget* ProgressWindow() {
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (window->objectName() == "Form2")
+                return window;
+        }
+        return nullptr;
+    }
+
+    std::unique_ptr<QTemporaryDir> config_;
+    std::unique_ptr<QTemporaryDir> pages_;
+    std::unique_ptr<TForm1> form_;
+    FakeDialogs* dialogs_ = nullptr;
+};
+
+QTEST_MAIN(MainWindowTest)
+#include "main_window_test.moc"

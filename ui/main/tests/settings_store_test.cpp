@@ -1,6 +1,8 @@
+#include <sys/resource.h>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <csignal>
 #include <memory>
 
 #include "core/error.h"
@@ -193,6 +195,29 @@ class SettingsStoreTest : public QObject {
                      return QString();
                  }),
                  QString("Failed to set data for 'Language'"));
+    }
+
+    void a_write_cut_short_leaves_the_store_as_it_was() {
+        WriteStore("\"Mask\"=\"htm\"");
+        const QByteArray before = StoreText();
+        SettingsStore store;
+        QVERIFY(store.OpenKey());
+        // A file size limit below the new file's size fails the write as a full disk does.
+        rlimit saved{};
+        QCOMPARE(getrlimit(RLIMIT_FSIZE, &saved), 0);
+        const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit tight = saved;
+        tight.rlim_cur = static_cast<rlim_t>(before.size());
+        QCOMPARE(setrlimit(RLIMIT_FSIZE, &tight), 0);
+        const QString outcome = Outcome([&] {
+            store.WriteString("Dir", "/a/folder/long/enough/to/pass/the/limit");
+            return QString();
+        });
+        setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, previousHandler);
+        QCOMPARE(outcome, QString("Failed to set data for 'Dir'"));
+        QCOMPARE(StoreText(), before);
+        QCOMPARE(QDir(config_->path() + "/Stillbrook").entryList(QDir::Files).size(), 1);
     }
 
     void a_write_keeps_values_written_since_the_key_was_opened() {
