@@ -1,0 +1,193 @@
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest>
+#include <memory>
+
+#include "ui/dialogs/about_window.h"
+#include "ui/dialogs/progress_window.h"
+
+using lexoscope::ui::TForm2;
+using lexoscope::ui::TForm3;
+
+namespace {
+
+QList<int> ScrollingTops(const TForm3& form) {
+    QList<int> tops;
+    for (const char* name : {"Label2", "Label3", "Label4", "Label5", "Label6"}) {
+        tops.append(form.findChild<QLabel*>(name)->y());
+    }
+    return tops;
+}
+
+QColor LinkColour(const TForm3& form) {
+    return form.findChild<QLabel*>("Label7")->palette().color(QPalette::WindowText);
+}
+
+}  // namespace
+
+class DialogsTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void progress_window_texts_follow_the_stored_language_data() {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("info");
+        QTest::newRow("1") << 1 << " Сбор данных"
+                           << "Пожалуйста, подождите...";
+        QTest::newRow("2") << 2 << " Collecting data"
+                           << "Please wait...";
+        QTest::newRow("0") << 0 << " Collecting data"
+                           << "Please wait...";
+        QTest::newRow("7") << 7 << " Collecting data"
+                           << "Please wait...";
+    }
+
+    void progress_window_texts_follow_the_stored_language() {
+        QFETCH(int, language);
+        QFETCH(QString, caption);
+        QFETCH(QString, info);
+        TForm2 form([language] { return language; });
+        form.ShowForm(nullptr);
+        QVERIFY(form.isVisible());
+        QCOMPARE(form.windowTitle(), caption);
+        QCOMPARE(form.findChild<QLabel*>("InfoLabel")->text(), info);
+        QCOMPARE(form.size(), QSize(301, 70));
+        QCOMPARE(form.findChild<QLabel*>("InfoLabel")->geometry(), QRect(16, 24, 273, 14));
+    }
+
+    void progress_window_shows_nothing_when_the_language_cannot_be_read() {
+        TForm2 form([]() -> int { throw std::runtime_error("Invalid data type for 'Language'"); });
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, form.ShowForm(nullptr));
+        QVERIFY(!form.isVisible());
+    }
+
+    void about_window_texts_follow_the_stored_language_data() {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("label4");
+        QTest::addColumn<QString>("label6Start");
+        QTest::addColumn<QString>("close");
+        QTest::newRow("1") << 1 << "  О программе"
+                           << "Вы используете программу"
+                           << "Автор - "
+                           << "Закрыть";
+        QTest::newRow("2") << 2 << "  About"
+                           << "Easy-to-use user interface"
+                           << "Author - "
+                           << "Close";
+        QTest::newRow("0") << 0 << "  About"
+                           << "Easy-to-use user interface"
+                           << "Author - "
+                           << "Close";
+    }
+
+    void about_window_texts_follow_the_stored_language() {
+        QFETCH(int, language);
+        QFETCH(QString, caption);
+        QFETCH(QString, label4);
+        QFETCH(QString, label6Start);
+        QFETCH(QString, close);
+        TForm3 form([language] { return language; });
+        form.ShowForm(nullptr);
+        QCOMPARE(form.windowTitle(), caption);
+        QCOMPARE(form.findChild<QLabel*>("Label4")->text(), label4);
+        QVERIFY(form.findChild<QLabel*>("Label6")->text().startsWith(label6Start));
+        QVERIFY(form.findChild<QLabel*>("Label6")->text().size() > label6Start.size() + 3);
+        QCOMPARE(form.findChild<QPushButton*>("Button1")->text(), close);
+        // Not switched.
+        QCOMPARE(form.findChild<QLabel*>("Label1")->text(), QString("Stillbrook"));
+        QCOMPARE(form.findChild<QLabel*>("Label2")->text(), QString("  - = Lexoscope (v.1.0) = -"));
+        QCOMPARE(form.findChild<QLabel*>("Label7")->text(), QString("stillbrook.example"));
+        QCOMPARE(form.size(), QSize(271, 167));
+        QCOMPARE(form.findChild<QLabel*>("LogoImage")->pixmap().size(), QSize(75, 105));
+    }
+
+    void the_text_scrolls_up_and_jumps_back_data() {
+        QTest::addColumn<int>("ticks");
+        QTest::addColumn<QList<int>>("tops");
+        QTest::newRow("designed") << 0 << QList<int>{22, 36, 50, 64, 78};
+        QTest::newRow("one tick") << 1 << QList<int>{21, 35, 49, 63, 77};
+        QTest::newRow("Label2 at 3") << 19 << QList<int>{3, 17, 31, 45, 59};
+        QTest::newRow("Label2 at 2") << 20 << QList<int>{2, 16, 30, 44, 58};
+        QTest::newRow("Label2 back at 92") << 21 << QList<int>{92, 15, 29, 43, 57};
+        QTest::newRow("Label6 back at 92") << 77 << QList<int>{36, 50, 64, 78, 92};
+        QTest::newRow("full round") << 91 << QList<int>{22, 36, 50, 64, 78};
+        QTest::newRow("two rounds and one") << 183 << QList<int>{21, 35, 49, 63, 77};
+    }
+
+    void the_text_scrolls_up_and_jumps_back() {
+        QFETCH(int, ticks);
+        QFETCH(QList<int>, tops);
+        TForm3 form([] { return 1; });
+        for (int i = 0; i < ticks; ++i)
+            form.MoveText();
+        QCOMPARE(ScrollingTops(form), tops);
+    }
+
+    void the_timer_moves_the_text_every_110_ms() {
+        TForm3 form([] { return 1; });
+        auto* timer = form.findChild<QTimer*>("Timer1");
+        QVERIFY(timer != nullptr);
+        QVERIFY(timer->isActive());
+        QCOMPARE(timer->interval(), 110);
+        QTRY_VERIFY(ScrollingTops(form).first() < 22);
+    }
+
+    void the_masks_hide_the_labels_behind_them() {
+        TForm3 form([] { return 1; });
+        form.ShowForm(nullptr);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        // After 20 ticks Label2 lies behind the top mask and Label6, at 58,
+        // in the visible band.
+        for (int i = 0; i < 20; ++i)
+            form.MoveText();
+        auto* box = form.findChild<QWidget*>("Panel1");
+        const QImage image = box->grab().toImage();
+        const QColor background = form.palette().color(QPalette::Window);
+        for (int y = 2; y <= 11; ++y) {
+            for (int x = 8; x < 8 + 169; ++x) {
+                QCOMPARE(image.pixelColor(x, y), background);
+            }
+        }
+        bool textInBand = false;
+        for (int y = 58; y < 72 && !textInBand; ++y) {
+            for (int x = 10; x < 180 && !textInBand; ++x) {
+                textInBand = image.pixelColor(x, y) != background;
+            }
+        }
+        QVERIFY(textInBand);
+    }
+
+    void the_link_changes_colour_under_the_pointer_and_opens_the_site() {
+        QList<QUrl> opened;
+        TForm3 form([] { return 2; }, [&](const QUrl& url) { opened.append(url); });
+        form.ShowForm(nullptr);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        auto* link = form.findChild<QLabel*>("Label7");
+        QCOMPARE(LinkColour(form), QColor(0, 0, 255));
+        QTest::mouseMove(link, link->rect().center());
+        QCOMPARE(LinkColour(form), TForm3::kLinkHoverColour);
+        QEvent leave(QEvent::Leave);
+        QCoreApplication::sendEvent(link, &leave);
+        QCOMPARE(LinkColour(form), QColor(0, 0, 255));
+        QTest::mouseClick(link, Qt::LeftButton);
+        QCOMPARE(opened, QList<QUrl>({QUrl("http://stillbrook.example/")}));
+    }
+
+    void the_close_button_ends_the_window() {
+        TForm3 form([] { return 1; });
+        form.ShowForm(nullptr);
+        form.show();
+        QTest::mouseClick(form.findChild<QPushButton*>("Button1"), Qt::LeftButton);
+        QVERIFY(!form.isVisible());
+        QCOMPARE(form.result(), int(QDialog::Accepted));
+        QVERIFY(form.findChild<QPushButton*>("Button1")->isDefault());
+    }
+};
+
+QTEST_MAIN(DialogsTest)
+#include "dialogs_test.moc"
