@@ -1,0 +1,53 @@
+// Feeds arbitrary bytes through every step of the analysis, and checks the
+// fast grouping against the plain reference on the words they give.
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "core/buffers.h"
+#include "core/codepage.h"
+#include "core/page_loading.h"
+#include "core/tag_stripper.h"
+#include "core/tests/reference/reference.h"
+#include "core/word_groups.h"
+#include "core/word_list.h"
+
+namespace {
+
+// The reference is quadratic: keep its lists small.
+constexpr std::size_t kMaxComparedWords = 400;
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    using namespace lexoscope;
+    static const CodePage codePage = CodePage::Open("windows-1251");
+    const std::string bytes(reinterpret_cast<const char*>(data), size);
+
+    (void)DecodeUtf8(bytes);
+    (void)Utf8LineToCodePage(codePage, bytes);
+
+    const std::vector<std::string> lines = SplitTextLines(bytes);
+    Page2List fragments;
+    RemoveTags(lines, size % 2 == 1, fragments);
+
+    // Words straight from the lines too, so the grouping sees more shapes
+    // than the cleaner lets through.
+    std::vector<std::string> words = SplitWords(lines);
+    const std::vector<std::string> fragmentWords = SplitWords(fragments.Lines());
+    words.insert(words.end(), fragmentWords.begin(), fragmentWords.end());
+    if (words.size() > kMaxComparedWords) {
+        words.resize(kMaxComparedWords);
+    }
+    EditWordCharacters(words);
+
+    Page3List product;
+    Page3List expected;
+    GroupWords(codePage, words, product);
+    reference::GroupWords(codePage, words, expected);
+    if (product.RowTexts() != expected.RowTexts()) {
+        std::abort();
+    }
+    return 0;
+}
