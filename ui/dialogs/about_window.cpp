@@ -87,6 +87,8 @@ void TForm3::BuildControls() {
     QFont makerFont = PixelFont(QStringLiteral("MS Sans Serif"), 12);
     makerFont.setBold(true);
     maker->setFont(makerFont);
+    // Sized to its text: the substitute of the designed font may be wider.
+    maker->adjustSize();
 
     auto* box = new QFrame(this);
     box->setObjectName(QStringLiteral("Panel1"));

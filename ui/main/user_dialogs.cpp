@@ -3,6 +3,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QPointer>
 
@@ -21,9 +22,18 @@ class DesktopDialogs : public UserDialogs {
     // stays usable while it is open.
     std::optional<std::string> ChooseFolder(const QString& title,
                                             const std::string& initialFolder) override {
-        QFileDialog dialog(nullptr, title, QFile::decodeName(initialFolder.c_str()));
+        QFileDialog dialog(nullptr, title);
         dialog.setFileMode(QFileDialog::Directory);
         dialog.setOption(QFileDialog::ShowDirsOnly);
+        // The current folder is selected in its parent, so that accepting at
+        // once keeps it; a folder that no longer exists selects nothing.
+        const QFileInfo initial(QFile::decodeName(initialFolder.c_str()));
+        if (initial.isDir() && !initial.isRoot()) {
+            dialog.setDirectory(initial.absolutePath());
+            dialog.selectFile(initial.fileName());
+        } else if (initial.isDir()) {
+            dialog.setDirectory(initial.absoluteFilePath());
+        }
         dialog.setAttribute(Qt::WA_ShowModal, false);
         QEventLoop loop;
         QObject::connect(&dialog, &QDialog::finished, &loop, &QEventLoop::quit);
