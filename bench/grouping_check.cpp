@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 #include <string>
 #include <vector>
@@ -18,19 +19,34 @@ namespace {
 
 using Table = std::vector<std::string>;
 
-double SecondsOf(const std::function<void()>& work) {
+// Wall time, and the processor time of the process, which other work on a
+// shared machine disturbs far less.
+struct Seconds {
+    double wall = 0;
+    double cpu = 0;
+};
+
+Seconds SecondsOf(const std::function<void()>& work) {
     const auto start = std::chrono::steady_clock::now();
+    const std::clock_t cpuStart = std::clock();
     work();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return {std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(),
+            static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC};
 }
 
 // Quick runs are repeated and the best kept; one slow run is taken as it is.
-double BestSeconds(const std::function<void()>& work) {
-    double best = SecondsOf(work);
-    for (int run = 1; run < 3 && best < 5.0; ++run) {
-        best = std::min(best, SecondsOf(work));
+Seconds BestSeconds(const std::function<void()>& work) {
+    Seconds best = SecondsOf(work);
+    for (int run = 1; run < 3 && best.wall < 5.0; ++run) {
+        const Seconds next = SecondsOf(work);
+        best = {std::min(best.wall, next.wall), std::min(best.cpu, next.cpu)};
     }
     return best;
+}
+
+void PrintSeconds(const char* what, Seconds seconds, const char* note) {
+    std::printf("  %-10s %10.3f s wall %10.3f s cpu%s\n", what, seconds.wall, seconds.cpu, note);
+    std::fflush(stdout);
 }
 
 std::string Shown(const std::string& text) {
@@ -90,19 +106,25 @@ bool SameIgnoreList(std::uint64_t seed, corpus::WordCorpus& corpus,
 
 }  // namespace
 
-bool CompareGrouping(std::uint64_t seed, std::size_t size, double longWordShare) {
+bool CompareGrouping(std::uint64_t seed, std::size_t size, double longWordShare,
+                     bool withReference) {
     const std::vector<std::string> words = MakeWords(seed, size, longWordShare);
     std::printf("grouping of %zu words, seed %llu, long words %.1f%%\n", size,
                 static_cast<unsigned long long>(seed), longWordShare * 100);
     std::fflush(stdout);
     Table product;
-    const double productSeconds = BestSeconds([&] { product = ProductTable(words); });
-    std::printf("  product    %10.3f s\n", productSeconds);
-    std::fflush(stdout);
+    const Seconds productSeconds = BestSeconds([&] { product = ProductTable(words); });
+    PrintSeconds("product", productSeconds, " (best of up to 3)");
+    if (!withReference) {
+        std::printf("  %zu rows\n", product.size());
+        return true;
+    }
     Table reference;
-    const double referenceSeconds = SecondsOf([&] { reference = ReferenceTable(words); });
-    std::printf("  reference  %10.3f s (one run)\n", referenceSeconds);
-    std::printf("  reference / product: %.1f\n", referenceSeconds / productSeconds);
+    const Seconds referenceSeconds = SecondsOf([&] { reference = ReferenceTable(words); });
+    PrintSeconds("reference", referenceSeconds, " (one run)");
+    std::printf("  reference / product: %.1f wall, %.1f cpu\n",
+                referenceSeconds.wall / productSeconds.wall,
+                referenceSeconds.cpu / productSeconds.cpu);
     if (product != reference) {
         std::printf("  tables DIFFER\n");
         PrintFirstDifference(product, reference);

@@ -8,8 +8,10 @@
 namespace lexoscope::bench {
 
 // Times the product's and the reference's grouping of one generated list and
-// compares their tables. Returns false when the tables differ.
-bool CompareGrouping(std::uint64_t seed, std::size_t size, double longWordShare);
+// compares their tables. Returns false when the tables differ. Without the
+// reference, times the product alone (for sizes the reference cannot reach).
+bool CompareGrouping(std::uint64_t seed, std::size_t size, double longWordShare,
+                     bool withReference = true);
 
 // Compares product and reference (grouping and ignore list) on count small
 // lists of seeds 1 to count, each of its own size and vocabulary. Returns

@@ -1,8 +1,9 @@
 // lexoscope-bench: the Google Benchmark runner of the analysis steps, plus two
 // checks that run once outside the benchmark loop:
 //   --compare-grouping=SIZE[,SIZE...] [--seed=N] [--long-words=SHARE]
+//                      [--no-reference]
 //       times product and reference grouping on one generated list each and
-//       compares their tables;
+//       compares their tables (or times the product alone);
 //   --sweep=COUNT
 //       compares product and reference on COUNT small lists of seeds 1..COUNT.
 // Everything else goes to Google Benchmark (--benchmark_filter=... and so on).
@@ -26,6 +27,7 @@ struct CheckOptions {
     std::uint64_t seed = lexoscope::bench::kSeed;
     double longWordShare = 0.0;
     std::size_t sweepCount = 0;
+    bool withReference = true;
 };
 
 std::optional<std::string_view> ValueOf(std::string_view arg, std::string_view option) {
@@ -58,6 +60,8 @@ CheckOptions TakeCheckOptions(int& argc, char** argv) {
             options.longWordShare = std::stod(std::string(*share));
         } else if (auto count = ValueOf(arg, "--sweep")) {
             options.sweepCount = std::stoul(std::string(*count));
+        } else if (arg == "--no-reference") {
+            options.withReference = false;
         } else {
             argv[kept++] = argv[i];
         }
@@ -72,7 +76,9 @@ int RunChecks(const CheckOptions& options) {
         same = lexoscope::bench::SweepSeeds(options.sweepCount) && same;
     }
     for (std::size_t size : options.compareSizes) {
-        same = lexoscope::bench::CompareGrouping(options.seed, size, options.longWordShare) && same;
+        same = lexoscope::bench::CompareGrouping(options.seed, size, options.longWordShare,
+                                                 options.withReference) &&
+               same;
     }
     return same ? EXIT_SUCCESS : EXIT_FAILURE;
 }
