@@ -381,6 +381,7 @@ void TForm1::LoadSettings() {
 
 void TForm1::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
+    closing_ = false;
     // A window restored by the system is shown again too; that is no start-up.
     if (!event->spontaneous()) {
         QMetaObject::invokeMethod(this, &TForm1::OnStartUp, Qt::QueuedConnection);
@@ -398,6 +399,7 @@ void TForm1::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
+    closing_ = true;
     QWidget::closeEvent(event);
 }
 
@@ -470,10 +472,10 @@ void TForm1::Box1Button1Click() {
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     if (watched == box1Edit2_ && event->type() == QEvent::FocusOut) {
-        // Only a move to another control counts as leaving the field, not the
-        // window losing the focus or a pop-up menu taking it.
+        // Only a move to another control counts as leaving the field: not the
+        // window losing the focus, a pop-up menu taking it or the window closing.
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
+        if (!closing_ && reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
             Box1Edit2OnExit();
         }
     }

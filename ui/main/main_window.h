@@ -105,6 +105,8 @@ class TForm1 : public QWidget {
     std::string fileMask_;
     int langId_ = 0;
     bool busy_ = false;
+    // Set once a close is accepted: nothing is stored on the way out.
+    bool closing_ = false;
 
     // The analysis's code page and buffers; the buffers refer to the code page.
     std::unique_ptr<CodePage> codePage_;

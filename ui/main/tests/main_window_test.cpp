@@ -204,6 +204,23 @@ class MainWindowTest : public QObject {
         }
     }
 
+    void the_code_page_setting_decodes_the_pages() {
+        WriteStore("\"CodePage\"=\"windows-1251\"");
+        WritePage("a.htm", Words("\xea\xee\xf8\xea\xe0", 3));  // a Russian word in windows-1251
+        Start();
+        QCOMPARE(BoxTexts(), QStringList());
+        QCOMPARE(TableRows(), QStringList({"кошка=3"}));
+    }
+
+    void an_unknown_code_page_is_reported_and_the_default_used() {
+        WriteStore("\"CodePage\"=\"no-such-page\"\n\"Language\"=dword:00000002");
+        WritePage("a.htm", Words("alpha", 3));
+        Start();
+        QCOMPARE(BoxTexts(), QStringList({"Unknown code page \"no-such-page\""}));
+        QCOMPARE(form_->LangId(), 2);  // the rest of start-up goes on
+        QCOMPARE(TableRows(), QStringList({"alpha=3"}));
+    }
+
     void an_existing_description_is_left_alone() {
         WriteStore("\"DisplayName\"=\"Someone else\"\n\"SiteURL\"=dword:00000001");
         Start();
@@ -663,8 +680,18 @@ class MainWindowTest : public QObject {
         QVERIFY(form_->isVisible());
     }
 
-    void the_close_button_closes_when_idle() {
+    void the_close_button_closes_when_idle_and_stores_nothing() {
         Start();
+        form_->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+        Edit("Box1Edit2")->setFocus(Qt::MouseFocusReason);
+        QVERIFY(Edit("Box1Edit2")->hasFocus());
+        const QByteArray store = StoreText();
+        // The close box: the focus stays in the field until the window goes.
+        QVERIFY(form_->close());
+        QVERIFY(!form_->isVisible());
+        QCOMPARE(StoreText(), store);
+        form_->show();
         QTest::mouseClick(Button("Button2"), Qt::LeftButton);
         QVERIFY(!form_->isVisible());
     }
