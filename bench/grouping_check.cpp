@@ -10,6 +10,7 @@
 
 #include "bench/bench_inputs.h"
 #include "bench/word_corpus.h"
+#include "core/page_loading.h"
 #include "core/tests/reference/reference.h"
 #include "core/word_list.h"
 
@@ -104,13 +105,7 @@ bool SameIgnoreList(std::uint64_t seed, corpus::WordCorpus& corpus,
     return false;
 }
 
-}  // namespace
-
-bool CompareGrouping(std::uint64_t seed, std::size_t size, double longWordShare,
-                     bool withReference) {
-    const std::vector<std::string> words = MakeWords(seed, size, longWordShare);
-    std::printf("grouping of %zu words, seed %llu, long words %.1f%%\n", size,
-                static_cast<unsigned long long>(seed), longWordShare * 100);
+bool CompareGroupingOf(const std::vector<std::string>& words, bool withReference) {
     std::fflush(stdout);
     Table product;
     const Seconds productSeconds = BestSeconds([&] { product = ProductTable(words); });
@@ -132,6 +127,21 @@ bool CompareGrouping(std::uint64_t seed, std::size_t size, double longWordShare,
     }
     std::printf("  tables identical: %zu rows\n", product.size());
     return true;
+}
+
+}  // namespace
+
+bool CompareGrouping(std::uint64_t seed, std::size_t size, double longWordShare,
+                     bool withReference) {
+    std::printf("grouping of %zu words, seed %llu, long words %.1f%%\n", size,
+                static_cast<unsigned long long>(seed), longWordShare * 100);
+    return CompareGroupingOf(MakeWords(seed, size, longWordShare), withReference);
+}
+
+bool CompareGroupingOfFile(const std::string& path, bool withReference) {
+    const std::vector<std::string> words = ReadTextLines(path);
+    std::printf("grouping of %zu words from %s\n", words.size(), path.c_str());
+    return CompareGroupingOf(words, withReference);
 }
 
 bool SweepSeeds(std::size_t count) {

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 // Runs outside the benchmark loop: the reference is too slow to be repeated
 // at the sizes that matter, and a disagreement must name its input.
@@ -12,6 +13,9 @@ namespace lexoscope::bench {
 // reference, times the product alone (for sizes the reference cannot reach).
 bool CompareGrouping(std::uint64_t seed, std::size_t size, double longWordShare,
                      bool withReference = true);
+
+// The same on the words of a file, one a line (8-bit bytes as they stand).
+bool CompareGroupingOfFile(const std::string& path, bool withReference = true);
 
 // Compares product and reference (grouping and ignore list) on count small
 // lists of seeds 1 to count, each of its own size and vocabulary. Returns

@@ -4,6 +4,8 @@
 //                      [--no-reference]
 //       times product and reference grouping on one generated list each and
 //       compares their tables (or times the product alone);
+//   --words-file=PATH [--no-reference]
+//       the same on the words of a file, one a line (8-bit bytes);
 //   --sweep=COUNT
 //       compares product and reference on COUNT small lists of seeds 1..COUNT.
 // Everything else goes to Google Benchmark (--benchmark_filter=... and so on).
@@ -27,6 +29,7 @@ struct CheckOptions {
     std::uint64_t seed = lexoscope::bench::kSeed;
     double longWordShare = 0.0;
     std::size_t sweepCount = 0;
+    std::string wordsFile;
     bool withReference = true;
 };
 
@@ -60,6 +63,8 @@ CheckOptions TakeCheckOptions(int& argc, char** argv) {
             options.longWordShare = std::stod(std::string(*share));
         } else if (auto count = ValueOf(arg, "--sweep")) {
             options.sweepCount = std::stoul(std::string(*count));
+        } else if (auto path = ValueOf(arg, "--words-file")) {
+            options.wordsFile = *path;
         } else if (arg == "--no-reference") {
             options.withReference = false;
         } else {
@@ -75,6 +80,10 @@ int RunChecks(const CheckOptions& options) {
     if (options.sweepCount > 0) {
         same = lexoscope::bench::SweepSeeds(options.sweepCount) && same;
     }
+    if (!options.wordsFile.empty()) {
+        same = lexoscope::bench::CompareGroupingOfFile(options.wordsFile, options.withReference) &&
+               same;
+    }
     for (std::size_t size : options.compareSizes) {
         same = lexoscope::bench::CompareGrouping(options.seed, size, options.longWordShare,
                                                  options.withReference) &&
@@ -87,7 +96,7 @@ int RunChecks(const CheckOptions& options) {
 
 int main(int argc, char** argv) {
     const CheckOptions options = TakeCheckOptions(argc, argv);
-    if (!options.compareSizes.empty() || options.sweepCount > 0) {
+    if (!options.compareSizes.empty() || options.sweepCount > 0 || !options.wordsFile.empty()) {
         return RunChecks(options);
     }
     benchmark::Initialize(&argc, argv);

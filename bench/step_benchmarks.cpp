@@ -2,6 +2,7 @@
 #include <benchmark/benchmark.h>
 
 #include <fstream>
+#include <map>
 #include <numeric>
 #include <string>
 #include <vector>
@@ -189,6 +190,40 @@ void BM_GroupWordsLongWordsReference(benchmark::State& state) {
     CheckSameAsProduct(state, 0.01);
 }
 BENCHMARK(BM_GroupWordsLongWordsReference)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+// Distinct 32-digit identifiers (checksums): no word joins another, so the
+// work is all in taking in heads.
+const std::vector<std::string>& Identifiers(std::size_t count) {
+    static std::map<std::size_t, std::vector<std::string>> lists;
+    auto [list, added] = lists.try_emplace(count);
+    if (added) {
+        list->second = corpus::HexIdentifiers(kSeed, count, 32);
+    }
+    return list->second;
+}
+
+void RunIdentifierGrouping(benchmark::State& state, GroupFunction group) {
+    const std::vector<std::string>& words = Identifiers(static_cast<std::size_t>(state.range(0)));
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::vector<std::string> list = words;
+        state.ResumeTiming();
+        Page3List table;
+        group(Cp1251(), std::move(list), table);
+        benchmark::DoNotOptimize(table.Count());
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+void BM_GroupWordsIdentifiers(benchmark::State& state) {
+    RunIdentifierGrouping(state, &GroupWords);
+}
+BENCHMARK(BM_GroupWordsIdentifiers)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
+
+void BM_GroupWordsIdentifiersReference(benchmark::State& state) {
+    RunIdentifierGrouping(state, &reference::GroupWords);
+}
+BENCHMARK(BM_GroupWordsIdentifiersReference)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -383,6 +383,22 @@ std::vector<std::string> WordCorpus::IgnoreEntries(std::size_t count) {
     return entries;
 }
 
+std::vector<std::string> HexIdentifiers(std::uint64_t seed, std::size_t count, std::size_t length) {
+    Random random(seed);
+    std::set<std::string> seen;
+    std::vector<std::string> identifiers;
+    while (identifiers.size() < count) {
+        std::string identifier;
+        for (std::size_t i = 0; i < length; ++i) {
+            identifier += "0123456789abcdef"[random.Below(16)];
+        }
+        if (seen.insert(identifier).second) {
+            identifiers.push_back(std::move(identifier));
+        }
+    }
+    return identifiers;
+}
+
 std::size_t WriteFolderTree(const std::string& root, std::size_t fileCount,
                             std::size_t filesPerFolder, std::size_t depth) {
     namespace fs = std::filesystem;

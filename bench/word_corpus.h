@@ -85,6 +85,10 @@ class WordCorpus {
     std::vector<double> cumulativeWeights_;
 };
 
+// count distinct identifiers of length hexadecimal digits, as pages of
+// checksums and commit lists hold them: every one opens a group of its own.
+std::vector<std::string> HexIdentifiers(std::uint64_t seed, std::size_t count, std::size_t length);
+
 // Writes a tree of folders holding pages and other files under root (which
 // must exist): folders of filesPerFolder files, nested up to depth levels.
 // Page contents are small; the tree is for listing, not for analysis.
