@@ -6,6 +6,12 @@
 #include "ui/main/main_window.h"
 
 int main(int argc, char* argv[]) {
+    // The windows are laid out in pixels and are not scaled for the screen's
+    // pixel density, unless the user asks for scaling.
+    if (!qEnvironmentVariableIsSet("QT_ENABLE_HIGHDPI_SCALING") &&
+        !qEnvironmentVariableIsSet("QT_SCALE_FACTOR")) {
+        qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+    }
     QApplication application(argc, argv);
 
     lexoscope::app::SingleInstance instance;

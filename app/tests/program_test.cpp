@@ -1,5 +1,6 @@
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -18,6 +19,10 @@ class ProgramTest : public QObject {
         environment.insert("QT_QPA_PLATFORM", "offscreen");
         environment.insert("XDG_CONFIG_HOME", config.path());
         environment.insert("XDG_RUNTIME_DIR", runtime.path());
+
+        // The sample pages lie beside the program, for its first start to list.
+        const QDir programFolder = QFileInfo(PROGRAM_PATH).dir();
+        QVERIFY(!programFolder.entryList({"*.htm", "*.html"}, QDir::Files).isEmpty());
 
         QProcess first;
         first.setProcessEnvironment(environment);
