@@ -58,10 +58,13 @@ class DesktopDialogs : public UserDialogs {
                 {QStringLiteral("Txt files (*.txt)"), QStringLiteral("All files (*)")});
             saveDialog_->setSizeGripEnabled(true);
         }
+        if (!lastSaved_.isEmpty())
+            saveDialog_->selectFile(lastSaved_);
         if (saveDialog_->exec() != QDialog::Accepted || saveDialog_->selectedFiles().isEmpty()) {
             return std::nullopt;
         }
-        return saveDialog_->selectedFiles().constFirst();
+        lastSaved_ = saveDialog_->selectedFiles().constFirst();
+        return lastSaved_;
     }
 
     void RunModal(QDialog& dialog) override { dialog.exec(); }
@@ -76,6 +79,8 @@ class DesktopDialogs : public UserDialogs {
 
     // Owned by the window it was first shown for.
     QPointer<QFileDialog> saveDialog_;
+    // The file chosen last, with the extension the dialog added.
+    QString lastSaved_;
 };
 
 }  // namespace
