@@ -75,6 +75,8 @@ void FileListModel::Publish() {
 }
 
 void FileListModel::SetAllChecked(bool checked) {
+    // During a scan, every item found so far counts, also those still queued.
+    Publish();
     if (items_.empty())
         return;
     std::fill(checked_.begin(), checked_.end(), checked ? 1 : 0);

@@ -583,7 +583,11 @@ void TForm1::FListBoxClick() {
 }
 
 void TForm1::Page3Button1Click() {
-    if (busy_ || fileList_->Count() == 0)
+    if (busy_)
+        return;
+    // Given during a scan, the command sees every file found so far.
+    fileList_->Publish();
+    if (fileList_->Count() == 0)
         return;
     bool anyChecked = false;
     for (std::size_t row = 0; row < fileList_->Count() && !anyChecked; ++row) {

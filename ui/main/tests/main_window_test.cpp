@@ -425,6 +425,35 @@ class MainWindowTest : public QObject {
         QCOMPARE(ListItems(), QStringList({"a/a.htm", "a/deep/c.htm", "b.htm"}));
     }
 
+    void commands_given_during_a_scan_run_in_the_middle_of_it() {
+        for (int i = 0; i < 300; ++i) {
+            WritePage(QString("p%1.htm").arg(i, 3, 10, QChar('0')), Words("alpha", 3));
+        }
+        Start();
+        // The scan lets events be handled at every file; the 50th time round the
+        // user checks every item found so far and switches the language.
+        int rounds = 0;
+        qsizetype foundSoFar = -1;
+        QTimer ticker;
+        ticker.setInterval(0);
+        connect(&ticker, &QTimer::timeout, this, [&] {
+            if (++rounds != 50)
+                return;
+            ticker.stop();
+            form_->SelectAllItemClick();
+            form_->LangLabel2Click();
+            foundSoFar = ListItems().size();
+        });
+        ticker.start();
+        form_->Box1Button2Click();
+        QVERIFY(foundSoFar > 0);
+        QVERIFY(foundSoFar < 300);
+        QCOMPARE(ListItems().size(), 300);
+        QCOMPARE(CheckedItems(), ListItems().mid(0, foundSoFar));
+        QCOMPARE(form_->LangId(), 2);
+        QCOMPARE(HeaderTitle(0), QString("Words"));
+    }
+
     void the_popup_menu_checks_and_unchecks_every_item() {
         WritePage("a.htm", Words("alpha", 3));
         WritePage("b.htm", Words("bravo", 3));
