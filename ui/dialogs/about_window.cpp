@@ -100,6 +100,7 @@ void TForm3::BuildControls() {
     product->setText(QStringLiteral("  - = Lexoscope (v.1.0) = -"));
     product->setFont(SansSerif11());
     SetTextColour(product, QColor(0, 0, 255));
+    product->adjustSize();
     QLabel* label3 = AddLabel(box, "Label3", QRect(10, 36, 170, 14));
     QLabel* label4 = AddLabel(box, "Label4", QRect(10, 50, 170, 14));
     QLabel* label5 = AddLabel(box, "Label5", QRect(10, 64, 170, 13));
