@@ -70,11 +70,16 @@ void PrintFirstDifference(const Table& product, const Table& reference) {
 }
 
 // A small vocabulary, so that short lists still repeat and nest their words.
+// Every third list has long words; in every other one of those they are
+// about as long as the longest words kept whole in an index.
 corpus::WordCorpus SweepCorpus(std::uint64_t seed) {
+    const bool nearIndexLimit = seed % 6 == 3;
     return corpus::WordCorpus({.seed = seed,
                                .stemsPerAlphabet = 50 + seed % 400,
                                .zipfExponent = 0.8 + static_cast<double>(seed % 5) / 10,
                                .longWordShare = seed % 3 == 0 ? 0.02 : 0.0,
+                               .longWordMin = nearIndexLimit ? std::size_t{24} : std::size_t{64},
+                               .longWordMax = nearIndexLimit ? std::size_t{48} : std::size_t{4096},
                                .oddWordShare = seed % 2 == 0 ? 0.05 : 0.0});
 }
 

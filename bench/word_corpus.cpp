@@ -247,6 +247,8 @@ std::string NumberedName(std::string_view stem, std::size_t number, std::string_
 WordCorpus::WordCorpus(const CorpusOptions& options)
     : random_(options.seed),
       longWordShare_(options.longWordShare),
+      longWordMin_(options.longWordMin),
+      longWordMax_(options.longWordMax),
       oddWordShare_(options.oddWordShare) {
     vocabulary_ = MakeVocabulary(random_, options.stemsPerAlphabet);
     cumulativeWeights_ = ZipfCumulativeWeights(vocabulary_.size(), options.zipfExponent);
@@ -267,7 +269,7 @@ std::string WordCorpus::DrawWord() {
 // Run-together text as pages have it in addresses, code and glued words:
 // it contains many short forms, and it is capped at what a fragment keeps.
 std::string WordCorpus::LongWord() {
-    const std::size_t length = random_.Between(64, 4096);
+    const std::size_t length = random_.Between(longWordMin_, longWordMax_);
     std::string word;
     while (word.size() < length) {
         word += DrawWord();

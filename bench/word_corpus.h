@@ -37,8 +37,11 @@ struct CorpusOptions {
     std::size_t stemsPerAlphabet = 3000;
     // Exponent of the rank-frequency law: weight of rank r is 1 / (r + 2.7)^s.
     double zipfExponent = 1.0;
-    // Share of drawn words that are long fragments without a space.
+    // Share of drawn words that are long fragments without a space, and
+    // the range of their lengths.
     double longWordShare = 0.0;
+    std::size_t longWordMin = 64;
+    std::size_t longWordMax = 4096;
     // Share of drawn words that are odd: empty, holding a blank, a tab or a
     // quote, or letters of the code page beyond the two alphabets (Ukrainian,
     // Serbian, Macedonian).
@@ -80,6 +83,8 @@ class WordCorpus {
 
     Random random_;
     double longWordShare_;
+    std::size_t longWordMin_;
+    std::size_t longWordMax_;
     double oddWordShare_;
     std::vector<std::string> vocabulary_;
     std::vector<double> cumulativeWeights_;
