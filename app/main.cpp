@@ -2,6 +2,7 @@
 #include <QFile>
 
 #include "app/single_instance.h"
+#include "ui/dialogs/pictures.h"
 #include "ui/main/languages.h"
 #include "ui/main/main_window.h"
 
@@ -23,6 +24,7 @@ int main(int argc, char* argv[]) {
     instance.Listen();
 
     QApplication::setApplicationName(QString::fromLatin1(lexoscope::ui::kApplicationTitle));
+    QApplication::setWindowIcon(lexoscope::ui::ProgramIcon());
     lexoscope::ui::TForm1 form1(
         QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString());
     QObject::connect(&instance, &lexoscope::app::SingleInstance::RequestReceived, &form1,
