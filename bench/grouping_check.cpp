@@ -10,7 +10,10 @@
 
 #include "bench/bench_inputs.h"
 #include "bench/word_corpus.h"
+#include "core/buffers.h"
+#include "core/folder_scan.h"
 #include "core/page_loading.h"
+#include "core/runs.h"
 #include "core/tests/reference/reference.h"
 #include "core/word_list.h"
 
@@ -147,6 +150,43 @@ bool CompareGroupingOfFile(const std::string& path, bool withReference) {
     const std::vector<std::string> words = ReadTextLines(path);
     std::printf("grouping of %zu words from %s\n", words.size(), path.c_str());
     return CompareGroupingOf(words, withReference);
+}
+
+bool ComparePages(const std::string& folder) {
+    std::vector<std::string> paths;
+    ScanDir(
+        folder,
+        {.includeSubfolders = [] { return true; },
+         .mask = [] { return std::string("html"); },
+         .beforeFileEntry = {},
+         .addItem = [&](const std::string& item) { paths.push_back(FullItemPath(folder, item)); }});
+    // No ignore list: the empty path names no file.
+    const RunSettings settings{.codePage = Cp1251(), .keywords = false, .ignoreListPath = ""};
+    Buffers buffers(Cp1251());
+    const Seconds runSeconds = SecondsOf([&] {
+        RunCheckedFiles(
+            paths.size(),
+            [&](std::size_t i) {
+                return FileEntry{paths[i], true};
+            },
+            {}, settings, buffers);
+    });
+    const std::vector<std::string> words =
+        BuildWordList(Cp1251(), buffers.fragments.Lines(), settings.ignoreListPath);
+    std::printf("checked-files run over %zu pages of %s: %zu words\n", paths.size(), folder.c_str(),
+                words.size());
+    PrintSeconds("whole run", runSeconds, "");
+    Table reference;
+    const Seconds referenceSeconds = SecondsOf([&] { reference = ReferenceTable(words); });
+    PrintSeconds("reference", referenceSeconds, " (grouping alone)");
+    const Table product = buffers.table.RowTexts();
+    if (product != reference) {
+        std::printf("  tables DIFFER\n");
+        PrintFirstDifference(product, reference);
+        return false;
+    }
+    std::printf("  tables identical: %zu rows\n", product.size());
+    return true;
 }
 
 bool SweepSeeds(std::size_t count) {

@@ -17,6 +17,11 @@ bool CompareGrouping(std::uint64_t seed, std::size_t size, double longWordShare,
 // The same on the words of a file, one a line (8-bit bytes as they stand).
 bool CompareGroupingOfFile(const std::string& path, bool withReference = true);
 
+// A checked-files run over the pages of a folder and its subfolders (mask
+// "html"), its table compared with the reference's grouping of the same
+// run's word list.
+bool ComparePages(const std::string& folder);
+
 // Compares product and reference (grouping and ignore list) on count small
 // lists of seeds 1 to count, each of its own size and vocabulary. Returns
 // false when any of them differ; each difference is printed with its seed.

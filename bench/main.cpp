@@ -6,6 +6,9 @@
 //       compares their tables (or times the product alone);
 //   --words-file=PATH [--no-reference]
 //       the same on the words of a file, one a line (8-bit bytes);
+//   --compare-pages=FOLDER
+//       a checked-files run over the folder's pages against the reference's
+//       grouping of the same words;
 //   --sweep=COUNT
 //       compares product and reference on COUNT small lists of seeds 1..COUNT.
 // Everything else goes to Google Benchmark (--benchmark_filter=... and so on).
@@ -30,6 +33,7 @@ struct CheckOptions {
     double longWordShare = 0.0;
     std::size_t sweepCount = 0;
     std::string wordsFile;
+    std::string pagesFolder;
     bool withReference = true;
 };
 
@@ -63,6 +67,8 @@ CheckOptions TakeCheckOptions(int& argc, char** argv) {
             options.longWordShare = std::stod(std::string(*share));
         } else if (auto count = ValueOf(arg, "--sweep")) {
             options.sweepCount = std::stoul(std::string(*count));
+        } else if (auto folder = ValueOf(arg, "--compare-pages")) {
+            options.pagesFolder = *folder;
         } else if (auto path = ValueOf(arg, "--words-file")) {
             options.wordsFile = *path;
         } else if (arg == "--no-reference") {
@@ -80,6 +86,9 @@ int RunChecks(const CheckOptions& options) {
     if (options.sweepCount > 0) {
         same = lexoscope::bench::SweepSeeds(options.sweepCount) && same;
     }
+    if (!options.pagesFolder.empty()) {
+        same = lexoscope::bench::ComparePages(options.pagesFolder) && same;
+    }
     if (!options.wordsFile.empty()) {
         same = lexoscope::bench::CompareGroupingOfFile(options.wordsFile, options.withReference) &&
                same;
@@ -96,7 +105,8 @@ int RunChecks(const CheckOptions& options) {
 
 int main(int argc, char** argv) {
     const CheckOptions options = TakeCheckOptions(argc, argv);
-    if (!options.compareSizes.empty() || options.sweepCount > 0 || !options.wordsFile.empty()) {
+    if (!options.compareSizes.empty() || options.sweepCount > 0 || !options.wordsFile.empty() ||
+        !options.pagesFolder.empty()) {
         return RunChecks(options);
     }
     benchmark::Initialize(&argc, argv);
