@@ -470,6 +470,11 @@ class MainWindowTest : public QObject {
         Start();
         ClickItem(1);
         QCOMPARE(TableRows(), QStringList({"bravo=4"}));
+        QTest::keyClick(List(), Qt::Key_Up);  // the keyboard selects as well
+        QCOMPARE(TableRows(), QStringList({"alpha=3"}));
+        QTest::keyClick(List(), Qt::Key_Space);  // a check mark is no selection
+        QCOMPARE(CheckedItems(), QStringList({"a.htm"}));
+        QCOMPARE(TableRows(), QStringList({"alpha=3"}));
         QVERIFY(QFile::remove(pages_->path() + "/a.htm"));
         ClickItem(0);
         QCOMPARE(TableRows(), QStringList());
