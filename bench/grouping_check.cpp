@@ -4,8 +4,11 @@
 #include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <fstream>
 #include <functional>
 #include <string>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "bench/bench_inputs.h"
@@ -15,6 +18,8 @@
 #include "core/page_loading.h"
 #include "core/runs.h"
 #include "core/tests/reference/reference.h"
+#include "core/text.h"
+#include "core/word_groups.h"
 #include "core/word_list.h"
 
 namespace lexoscope::bench {
@@ -113,6 +118,68 @@ bool SameIgnoreList(std::uint64_t seed, corpus::WordCorpus& corpus,
     return false;
 }
 
+// The word list the plain way: split, the reference's ignore list, edits.
+std::vector<std::string> ReferenceWordList(const std::vector<std::string>& fragments,
+                                           const std::vector<std::string>& entries) {
+    std::vector<std::string> words = SplitWords(fragments);
+    reference::ApplyIgnoreList(Cp1251(), entries, words);
+    EditWordCharacters(words);
+    return words;
+}
+
+// The count most frequent words, letter case ignored, spelt as first met.
+std::vector<std::string> FrequentWords(const std::vector<std::string>& words, std::size_t count) {
+    std::unordered_map<std::string, std::pair<std::size_t, std::string>> seen;
+    for (const std::string& word : words) {
+        auto [slot, added] = seen.try_emplace(Cp1251().UpperLocale(word), 0, word);
+        ++slot->second.first;
+    }
+    std::vector<std::pair<std::size_t, std::string>> ranked;
+    for (auto& [upper, counted] : seen) {
+        ranked.push_back(std::move(counted));
+    }
+    std::sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) {
+        return a.first != b.first ? a.first > b.first : a.second < b.second;
+    });
+    std::vector<std::string> frequent;
+    for (std::size_t i = 0; i < count && i < ranked.size(); ++i) {
+        frequent.push_back(std::move(ranked[i].second));
+    }
+    return frequent;
+}
+
+// The entries upper-cased in a to z, plus entries that must remove nothing
+// or only what they equal: a trailing blank, an empty line, a byte-order mark.
+void WriteIgnoreList(const std::string& path, const std::vector<std::string>& entries) {
+    std::ofstream file(path, std::ios::binary);
+    file << "\xEF\xBB\xBF" << (entries.empty() ? "the" : entries.front()) << "\r\n\r\n";
+    for (const std::string& entry : entries) {
+        file << UpperAscii(entry) << "\r\n";
+    }
+    file << "with \n";
+}
+
+std::vector<std::string> PagesOf(const std::string& folder) {
+    std::vector<std::string> paths;
+    ScanDir(
+        folder,
+        {.includeSubfolders = [] { return true; },
+         .mask = [] { return std::string("html"); },
+         .beforeFileEntry = {},
+         .addItem = [&](const std::string& item) { paths.push_back(FullItemPath(folder, item)); }});
+    return paths;
+}
+
+bool SameTables(const char* what, const Table& product, const Table& reference) {
+    if (product != reference) {
+        std::printf("  tables DIFFER (%s)\n", what);
+        PrintFirstDifference(product, reference);
+        return false;
+    }
+    std::printf("  tables identical (%s): %zu rows\n", what, product.size());
+    return true;
+}
+
 bool CompareGroupingOf(const std::vector<std::string>& words, bool withReference) {
     std::fflush(stdout);
     Table product;
@@ -153,14 +220,8 @@ bool CompareGroupingOfFile(const std::string& path, bool withReference) {
 }
 
 bool ComparePages(const std::string& folder) {
-    std::vector<std::string> paths;
-    ScanDir(
-        folder,
-        {.includeSubfolders = [] { return true; },
-         .mask = [] { return std::string("html"); },
-         .beforeFileEntry = {},
-         .addItem = [&](const std::string& item) { paths.push_back(FullItemPath(folder, item)); }});
-    // No ignore list: the empty path names no file.
+    const std::vector<std::string> paths = PagesOf(folder);
+    // No ignore list at first: the empty path names no file.
     const RunSettings settings{.codePage = Cp1251(), .keywords = false, .ignoreListPath = ""};
     Buffers buffers(Cp1251());
     const Seconds runSeconds = SecondsOf([&] {
@@ -171,22 +232,27 @@ bool ComparePages(const std::string& folder) {
             },
             {}, settings, buffers);
     });
-    const std::vector<std::string> words =
-        BuildWordList(Cp1251(), buffers.fragments.Lines(), settings.ignoreListPath);
+    const std::vector<std::string>& fragments = buffers.fragments.Lines();
+    const std::vector<std::string> words = ReferenceWordList(fragments, {});
     std::printf("checked-files run over %zu pages of %s: %zu words\n", paths.size(), folder.c_str(),
                 words.size());
     PrintSeconds("whole run", runSeconds, "");
     Table reference;
     const Seconds referenceSeconds = SecondsOf([&] { reference = ReferenceTable(words); });
     PrintSeconds("reference", referenceSeconds, " (grouping alone)");
-    const Table product = buffers.table.RowTexts();
-    if (product != reference) {
-        std::printf("  tables DIFFER\n");
-        PrintFirstDifference(product, reference);
-        return false;
-    }
-    std::printf("  tables identical: %zu rows\n", product.size());
-    return true;
+    bool same = SameTables("without ignore list", buffers.table.RowTexts(), reference);
+
+    // Again with an ignore list of the run's most frequent words.
+    const ScratchFolder scratch;
+    const std::string ignoreListPath = scratch.Path() + "/" + kIgnoreListName;
+    WriteIgnoreList(ignoreListPath, FrequentWords(words, 40));
+    Page3List product;
+    CalculateWords(Cp1251(), buffers.fragments, product, ignoreListPath);
+    same =
+        SameTables("with ignore list", product.RowTexts(),
+                   ReferenceTable(ReferenceWordList(fragments, ReadTextLines(ignoreListPath)))) &&
+        same;
+    return same;
 }
 
 bool SweepSeeds(std::size_t count) {
