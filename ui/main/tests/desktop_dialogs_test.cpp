@@ -46,6 +46,12 @@ class DesktopDialogsTest : public QObject {
     Q_OBJECT
 
   private slots:
+    void initTestCase() {
+        // The file dialogs keep their history in the config folder.
+        QVERIFY(config_.isValid());
+        qputenv("XDG_CONFIG_HOME", config_.path().toUtf8());
+    }
+
     void the_error_box_shows_the_text_with_its_line_break() {
         auto dialogs = MakeDesktopDialogs();
         QString text;
@@ -105,6 +111,9 @@ class DesktopDialogsTest : public QObject {
         QCOMPARE(dialogs->ChooseSaveFile(&owner), std::optional<QString>());
         QCOMPARE(startName, QString("table.txt"));
     }
+
+  private:
+    QTemporaryDir config_;
 };
 
 QTEST_MAIN(DesktopDialogsTest)
