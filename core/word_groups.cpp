@@ -19,7 +19,8 @@
 //   (and a digit in the word), so every occurrence of a form joins the group
 //   its first occurrence joined, or the group that occurrence opened;
 // - "one contains the other" between a head and a form can be answered from
-//   hash indexes over the heads: their substrings, and their cut forms whole;
+//   indexes over the heads: a hash of their substrings, and a trie of their
+//   cut forms; a form without digits never matches a part holding one;
 // - whether a joining form is listed is decided at its first occurrence in
 //   the group: the gathered text only grows, so the answer never changes.
 namespace lexoscope {
@@ -40,8 +41,12 @@ constexpr std::size_t kIndexedLength = 32;
 
 constexpr std::int32_t kNoGroup = -1;
 
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
 bool HoldsDigit(std::string_view word) {
-    return std::any_of(word.begin(), word.end(), [](char c) { return c >= '0' && c <= '9'; });
+    return std::any_of(word.begin(), word.end(), IsDigit);
 }
 
 bool Contains(std::string_view text, std::string_view part) {
@@ -83,21 +88,162 @@ std::int32_t Lookup(const TextIndex& index, std::string_view key, std::size_t cu
     return found == index.end() ? kNoGroup : found->second[cut];
 }
 
-// Finds, for the upper-case form of a word, the earliest head that StemMatch
-// would join it to.
+// A map from 64-bit keys to non-negative numbers with open addressing: the
+// indexes below look keys up millions of times, and a node-based map spends
+// most of that time waiting for memory.
+class FlatIndex {
+  public:
+    FlatIndex() : keys_(kInitialCapacity, kEmpty), values_(kInitialCapacity, kNoGroup) {}
+
+    std::int32_t Find(std::uint64_t key) const {
+        for (std::size_t slot = Slot(key);; slot = (slot + 1) & Mask()) {
+            if (keys_[slot] == key) {
+                return values_[slot];
+            }
+            if (keys_[slot] == kEmpty) {
+                return kNoGroup;
+            }
+        }
+    }
+
+    // The value of key, which is set to value first when the key is new.
+    std::int32_t FindOrAdd(std::uint64_t key, std::int32_t value) {
+        if ((size_ + 1) * 4 > keys_.size() * 3) {
+            Grow();
+        }
+        std::size_t slot = Slot(key);
+        for (; keys_[slot] != kEmpty; slot = (slot + 1) & Mask()) {
+            if (keys_[slot] == key) {
+                return values_[slot];
+            }
+        }
+        keys_[slot] = key;
+        values_[slot] = value;
+        ++size_;
+        return value;
+    }
+
+  private:
+    static constexpr std::uint64_t kEmpty = ~std::uint64_t{0};
+    static constexpr std::size_t kInitialCapacity = 1024;
+
+    std::size_t Mask() const { return keys_.size() - 1; }
+    std::size_t Slot(std::uint64_t key) const {
+        key ^= key >> 33;
+        key *= 0xFF51AFD7ED558CCDULL;
+        key ^= key >> 33;
+        return static_cast<std::size_t>(key) & Mask();
+    }
+
+    void Grow() {
+        std::vector<std::uint64_t> keys(keys_.size() * 2, kEmpty);
+        std::vector<std::int32_t> values(values_.size() * 2, kNoGroup);
+        keys.swap(keys_);
+        values.swap(values_);
+        for (std::size_t i = 0; i < keys.size(); ++i) {
+            if (keys[i] != kEmpty) {
+                std::size_t slot = Slot(keys[i]);
+                while (keys_[slot] != kEmpty) {
+                    slot = (slot + 1) & Mask();
+                }
+                keys_[slot] = keys[i];
+                values_[slot] = values[i];
+            }
+        }
+    }
+
+    std::vector<std::uint64_t> keys_;
+    std::vector<std::int32_t> values_;
+    std::size_t size_ = 0;
+};
+
+// The cut forms of the heads, in a trie of their upper-case forms: a cut form
+// is a prefix of its head, so each head is one path, marked where each of its
+// cut forms ends. Walking the trie from every position of a word finds every
+// head whose cut form lies within the word, at the cost of the matches only.
+class CutTrie {
+  public:
+    CutTrie() : ends_(1, kNoHeads) {}
+
+    void Add(std::int32_t head, std::string_view upper) {
+        std::int32_t node = kRoot;
+        for (std::size_t depth = 1; depth <= upper.size(); ++depth) {
+            const char c = upper[depth - 1];
+            if (IsDigit(c)) {
+                return;  // a cut form holding a digit lies within no word that can join
+            }
+            node = ChildOrNew(node, c);
+            for (std::size_t cut = 0; cut < kCuts; ++cut) {
+                if (depth + cut == upper.size() && depth >= kMinCompared &&
+                    ends_[static_cast<std::size_t>(node)][cut] == kNoGroup) {
+                    ends_[static_cast<std::size_t>(node)][cut] = head;
+                }
+            }
+        }
+    }
+
+    // Per cut, the earliest head whose cut form lies within the word's.
+    EarliestPerCut EarliestWithin(std::string_view word) const {
+        EarliestPerCut first = kNoHeads;
+        for (std::size_t start = 0; start + kMinCompared <= word.size(); ++start) {
+            std::int32_t node = kRoot;
+            for (std::size_t end = start + 1; end <= word.size(); ++end) {
+                node = Child(node, word[end - 1]);
+                if (node == kNoGroup) {
+                    break;
+                }
+                const EarliestPerCut& ends = ends_[static_cast<std::size_t>(node)];
+                for (std::size_t cut = 0; cut < kCuts && end + cut <= word.size(); ++cut) {
+                    first[cut] = Earliest(first[cut], ends[cut]);
+                }
+            }
+        }
+        return first;
+    }
+
+  private:
+    static constexpr std::int32_t kRoot = 0;
+    static constexpr EarliestPerCut kNoHeads = {kNoGroup, kNoGroup, kNoGroup};
+
+    static std::uint64_t Edge(std::int32_t node, char c) {
+        return (static_cast<std::uint64_t>(node) << 8) | static_cast<unsigned char>(c);
+    }
+
+    std::int32_t Child(std::int32_t node, char c) const { return children_.Find(Edge(node, c)); }
+
+    std::int32_t ChildOrNew(std::int32_t node, char c) {
+        const auto next = static_cast<std::int32_t>(ends_.size());
+        const std::int32_t child = children_.FindOrAdd(Edge(node, c), next);
+        if (child == next) {
+            ends_.push_back(kNoHeads);
+        }
+        return child;
+    }
+
+    FlatIndex children_;
+    std::vector<EarliestPerCut> ends_;  // per node: the earliest head whose cut form ends there
+};
+
+// Finds, for the upper-case form of a word without digits, the earliest head
+// that StemMatch would join it to. Only what such a word can match is kept:
+// nothing that holds a digit.
 class HeadIndex {
   public:
     // upper must outlive the index.
     void Add(std::int32_t head, std::string_view upper) {
-        for (std::size_t cut = 0; cut < kCuts && upper.size() >= cut + kMinCompared; ++cut) {
-            Remember(wholeCuts_, upper.substr(0, upper.size() - cut), cut, head);
-        }
+        cuts_.Add(head, upper);
         if (upper.size() > kIndexedLength) {
             AddLongHead(head, upper);
             return;
         }
         for (std::size_t start = 0; start + kMinCompared <= upper.size(); ++start) {
-            for (std::size_t end = start + kMinCompared; end <= upper.size(); ++end) {
+            for (std::size_t end = start + 1; end <= upper.size(); ++end) {
+                if (IsDigit(upper[end - 1])) {
+                    break;
+                }
+                if (end - start < kMinCompared) {
+                    continue;
+                }
                 for (std::size_t cut = 0;
                      cut < kCuts && end + cut <= upper.size() && upper.size() >= cut + kMinCompared;
                      ++cut) {
@@ -108,11 +254,11 @@ class HeadIndex {
     }
 
     std::int32_t FirstMatch(std::string_view upper) const {
+        const EarliestPerCut within = cuts_.EarliestWithin(upper);
         std::int32_t first = kNoGroup;
         for (std::size_t cut = 0; cut < kCuts && upper.size() >= cut + kMinCompared; ++cut) {
-            const std::string_view word = upper.substr(0, upper.size() - cut);
-            first = Earliest(first, HeadHolding(word, cut));
-            first = Earliest(first, HeadWithin(word, cut));
+            first = Earliest(first, within[cut]);
+            first = Earliest(first, HeadHolding(upper.substr(0, upper.size() - cut), cut));
         }
         return first;
     }
@@ -127,11 +273,33 @@ class HeadIndex {
         }
     };
 
+    // The four bytes of a 4-gram as one number.
+    static std::uint32_t Gram(std::string_view text, std::size_t start) {
+        std::uint32_t gram = 0;
+        for (std::size_t i = start; i < start + kMinCompared; ++i) {
+            gram = (gram << 8) | static_cast<unsigned char>(text[i]);
+        }
+        return gram;
+    }
+
     void AddLongHead(std::int32_t head, std::string_view upper) {
         longHeads_.push_back({head, upper});
         const std::int32_t position = static_cast<std::int32_t>(longHeads_.size() - 1);
-        for (std::size_t start = 0; start + kMinCompared <= upper.size(); ++start) {
-            std::vector<std::int32_t>& posting = grams_[upper.substr(start, kMinCompared)];
+        std::size_t digitFreeFrom = 0;  // the 4-gram ending here holds no digit from here on
+        for (std::size_t end = 1; end <= upper.size(); ++end) {
+            if (IsDigit(upper[end - 1])) {
+                digitFreeFrom = end + kMinCompared;
+                continue;
+            }
+            if (end < kMinCompared || end < digitFreeFrom) {
+                continue;
+            }
+            const auto next = static_cast<std::int32_t>(postings_.size());
+            const std::int32_t id = grams_.FindOrAdd(Gram(upper, end - kMinCompared), next);
+            if (id == next) {
+                postings_.emplace_back();
+            }
+            std::vector<std::int32_t>& posting = postings_[static_cast<std::size_t>(id)];
             if (posting.empty() || posting.back() != position) {
                 posting.push_back(position);
             }
@@ -145,13 +313,15 @@ class HeadIndex {
         // Long heads: walk the rarest 4-gram's heads in order; the first that
         // holds the word is the earliest of them.
         const std::vector<std::int32_t>* rarest = nullptr;
-        for (std::size_t start = 0; start + kMinCompared <= word.size(); ++start) {
-            const auto found = grams_.find(word.substr(start, kMinCompared));
-            if (found == grams_.end()) {
+        for (std::size_t start = 0; !longHeads_.empty() && start + kMinCompared <= word.size();
+             ++start) {
+            const std::int32_t id = grams_.Find(Gram(word, start));
+            if (id == kNoGroup) {
                 return first;
             }
-            if (rarest == nullptr || found->second.size() < rarest->size()) {
-                rarest = &found->second;
+            const std::vector<std::int32_t>& posting = postings_[static_cast<std::size_t>(id)];
+            if (rarest == nullptr || posting.size() < rarest->size()) {
+                rarest = &posting;
             }
         }
         if (rarest != nullptr) {
@@ -168,36 +338,11 @@ class HeadIndex {
         return first;
     }
 
-    // The earliest head whose cut form lies within the word's cut form.
-    std::int32_t HeadWithin(std::string_view word, std::size_t cut) const {
-        std::int32_t first = kNoGroup;
-        const std::size_t longest = std::min(word.size(), kIndexedLength);
-        for (std::size_t start = 0; start + kMinCompared <= word.size(); ++start) {
-            for (std::size_t length = kMinCompared;
-                 length <= longest && start + length <= word.size(); ++length) {
-                first = Earliest(first, Lookup(wholeCuts_, word.substr(start, length), cut));
-            }
-        }
-        if (word.size() > kIndexedLength) {
-            for (const LongHead& head : longHeads_) {
-                if (first != kNoGroup && head.head > first) {
-                    break;
-                }
-                const std::string_view headCut = head.Cut(cut);
-                if (headCut.size() > kIndexedLength && Contains(word, headCut)) {
-                    return Earliest(first, head.head);
-                }
-            }
-        }
-        return first;
-    }
-
-    TextIndex substrings_;  // substrings of short heads' cut forms
-    TextIndex wholeCuts_;   // the cut forms of every head
+    CutTrie cuts_;
+    TextIndex substrings_;  // digit-free substrings of short heads' cut forms
     std::vector<LongHead> longHeads_;
-    std::unordered_map<std::string_view, std::vector<std::int32_t>, TransparentHash,
-                       std::equal_to<>>
-        grams_;  // 4-gram -> long heads holding it, in order
+    FlatIndex grams_;                                  // digit-free 4-gram -> its posting
+    std::vector<std::vector<std::int32_t>> postings_;  // long heads holding a 4-gram, in order
 };
 
 struct Group {
