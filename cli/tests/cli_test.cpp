@@ -29,7 +29,7 @@ std::string ReadAll(const fs::path& path) {
 }
 
 class CliTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         std::string pattern = (fs::temp_directory_path() / "lexoscope-cli-XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
@@ -137,8 +137,7 @@ TEST_F(CliTest, ListsAFolderLikeTheDesktopProgram) {
     EXPECT_EQ(Run({"--dir", "site", "--mask", "txt", "--list"}).out, "notes.txt\n");
     // Without --checked the first listed file is analysed.
     EXPECT_EQ(Run({"--dir", "site"}).out, "alpha=3\n");
-    EXPECT_EQ(Run({"--dir", "site", "--subdirs", "--checked"}).out,
-              "gamma=3\nbeta=3\nalpha=3\n");
+    EXPECT_EQ(Run({"--dir", "site", "--subdirs", "--checked"}).out, "gamma=3\nbeta=3\nalpha=3\n");
     EXPECT_EQ(Run({"--dir", "empty-or-missing"}).out, "");
 }
 
