@@ -180,6 +180,19 @@ bool SameTables(const char* what, const Table& product, const Table& reference) 
     return true;
 }
 
+// Every fourth list is dense: a few letters of both cases and alphabets and
+// a digit, so that containment is everywhere.
+std::vector<std::string> SweepWords(std::uint64_t seed, corpus::WordCorpus& corpus) {
+    const std::size_t size = 200 + seed * 7919 % 3000;
+    if (seed % 4 != 1) {
+        return corpus.Words(size);
+    }
+    return corpus::DenseWords(seed, size,
+                              seed % 8 == 1 ? "abcAB1"
+                                            : "ab\xE0\xC0\xB3\xB2"
+                                              "1");
+}
+
 bool CompareGroupingOf(const std::vector<std::string>& words, bool withReference) {
     std::fflush(stdout);
     Table product;
@@ -259,7 +272,7 @@ bool SweepSeeds(std::size_t count) {
     std::size_t differing = 0;
     for (std::uint64_t seed = 1; seed <= count; ++seed) {
         corpus::WordCorpus corpus = SweepCorpus(seed);
-        const std::vector<std::string> words = corpus.Words(200 + seed * 7919 % 3000);
+        const std::vector<std::string> words = SweepWords(seed, corpus);
         const bool same = SameGrouping(seed, words) && SameIgnoreList(seed, corpus, words);
         differing += same ? 0 : 1;
     }

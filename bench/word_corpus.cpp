@@ -284,9 +284,17 @@ std::string WordCorpus::OddWord() {
     static const std::vector<std::string_view> extraLetters = {
         "\xB3", "\xB2", "\xBF", "\xAF", "\xBA", "\xAA", "\xB4", "\xA5",
         "\x9A", "\x8A", "\x9C", "\x8C", "\xA2", "\xA1", "\xB8", "\xA8"};
-    switch (random_.Below(6)) {
+    switch (random_.Below(7)) {
         case 0:
             return random_.Chance(0.5) ? "" : "\t";
+        case 6: {
+            // A digit anywhere, so that some cut forms of the word hold it
+            // and others do not.
+            std::string word = DrawWord();
+            word.insert(random_.Below(word.size() + 1), 1,
+                        static_cast<char>('0' + random_.Below(10)));
+            return word;
+        }
         case 1:
             return DrawForm() + " " + DrawForm();
         case 2:
@@ -399,6 +407,19 @@ std::vector<std::string> HexIdentifiers(std::uint64_t seed, std::size_t count, s
         }
     }
     return identifiers;
+}
+
+std::vector<std::string> DenseWords(std::uint64_t seed, std::size_t count,
+                                    std::string_view letters) {
+    Random random(seed);
+    std::vector<std::string> words(count);
+    for (std::string& word : words) {
+        const std::size_t length = random.Between(2, 9);
+        for (std::size_t i = 0; i < length; ++i) {
+            word += PickChar(random, letters);
+        }
+    }
+    return words;
 }
 
 std::size_t WriteFolderTree(const std::string& root, std::size_t fileCount,

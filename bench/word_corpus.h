@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // A generated stand-in for the text of a real site: a vocabulary of Latin
@@ -42,9 +43,9 @@ struct CorpusOptions {
     double longWordShare = 0.0;
     std::size_t longWordMin = 64;
     std::size_t longWordMax = 4096;
-    // Share of drawn words that are odd: empty, holding a blank, a tab or a
-    // quote, or letters of the code page beyond the two alphabets (Ukrainian,
-    // Serbian, Macedonian).
+    // Share of drawn words that are odd: empty, holding a blank, a tab, a
+    // quote or a digit anywhere, or letters of the code page beyond the two
+    // alphabets (Ukrainian, Serbian, Macedonian).
     double oddWordShare = 0.0;
 };
 
@@ -93,6 +94,12 @@ class WordCorpus {
 // count distinct identifiers of length hexadecimal digits, as pages of
 // checksums and commit lists hold them: every one opens a group of its own.
 std::vector<std::string> HexIdentifiers(std::uint64_t seed, std::size_t count, std::size_t length);
+
+// count words of 2 to 9 characters drawn from a few letters: nearly every
+// word contains or is contained in many others, the densest case for the
+// grouping's containment tests.
+std::vector<std::string> DenseWords(std::uint64_t seed, std::size_t count,
+                                    std::string_view letters);
 
 // Writes a tree of folders holding pages and other files under root (which
 // must exist): folders of filesPerFolder files, nested up to depth levels.
