@@ -5,6 +5,8 @@
 #include <map>
 #include <numeric>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "bench/bench_inputs.h"
@@ -191,19 +193,24 @@ void BM_GroupWordsLongWordsReference(benchmark::State& state) {
 }
 BENCHMARK(BM_GroupWordsLongWordsReference)->Arg(1000)->Unit(benchmark::kMillisecond);
 
-// Distinct 32-digit identifiers (checksums): no word joins another, so the
-// work is all in taking in heads.
-const std::vector<std::string>& Identifiers(std::size_t count) {
-    static std::map<std::size_t, std::vector<std::string>> lists;
-    auto [list, added] = lists.try_emplace(count);
+// Distinct random words of 32 characters: hexadecimal identifiers (checksums,
+// every one holds a digit) and letters only. Hardly any word joins another,
+// so the work is all in taking in heads.
+constexpr std::string_view kHexDigits = "0123456789abcdef";
+constexpr std::string_view kLetters = "abcdefghijklmnopqrstuvwxyz";
+
+const std::vector<std::string>& RandomWordsOf(std::string_view letters, std::size_t count) {
+    static std::map<std::pair<std::string_view, std::size_t>, std::vector<std::string>> lists;
+    auto [list, added] = lists.try_emplace({letters, count});
     if (added) {
-        list->second = corpus::HexIdentifiers(kSeed, count, 32);
+        list->second = corpus::RandomWords(kSeed, count, 32, letters);
     }
     return list->second;
 }
 
-void RunIdentifierGrouping(benchmark::State& state, GroupFunction group) {
-    const std::vector<std::string>& words = Identifiers(static_cast<std::size_t>(state.range(0)));
+void RunRandomWordGrouping(benchmark::State& state, std::string_view letters, GroupFunction group) {
+    const std::vector<std::string>& words =
+        RandomWordsOf(letters, static_cast<std::size_t>(state.range(0)));
     for (auto _ : state) {
         state.PauseTiming();
         std::vector<std::string> list = words;
@@ -216,14 +223,24 @@ void RunIdentifierGrouping(benchmark::State& state, GroupFunction group) {
 }
 
 void BM_GroupWordsIdentifiers(benchmark::State& state) {
-    RunIdentifierGrouping(state, &GroupWords);
+    RunRandomWordGrouping(state, kHexDigits, &GroupWords);
 }
 BENCHMARK(BM_GroupWordsIdentifiers)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
 
 void BM_GroupWordsIdentifiersReference(benchmark::State& state) {
-    RunIdentifierGrouping(state, &reference::GroupWords);
+    RunRandomWordGrouping(state, kHexDigits, &reference::GroupWords);
 }
 BENCHMARK(BM_GroupWordsIdentifiersReference)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
+
+void BM_GroupWordsRandomLetters(benchmark::State& state) {
+    RunRandomWordGrouping(state, kLetters, &GroupWords);
+}
+BENCHMARK(BM_GroupWordsRandomLetters)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
+
+void BM_GroupWordsRandomLettersReference(benchmark::State& state) {
+    RunRandomWordGrouping(state, kLetters, &reference::GroupWords);
+}
+BENCHMARK(BM_GroupWordsRandomLettersReference)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -393,20 +393,21 @@ std::vector<std::string> WordCorpus::IgnoreEntries(std::size_t count) {
     return entries;
 }
 
-std::vector<std::string> HexIdentifiers(std::uint64_t seed, std::size_t count, std::size_t length) {
+std::vector<std::string> RandomWords(std::uint64_t seed, std::size_t count, std::size_t length,
+                                     std::string_view letters) {
     Random random(seed);
     std::set<std::string> seen;
-    std::vector<std::string> identifiers;
-    while (identifiers.size() < count) {
-        std::string identifier;
+    std::vector<std::string> words;
+    while (words.size() < count) {
+        std::string word;
         for (std::size_t i = 0; i < length; ++i) {
-            identifier += "0123456789abcdef"[random.Below(16)];
+            word += PickChar(random, letters);
         }
-        if (seen.insert(identifier).second) {
-            identifiers.push_back(std::move(identifier));
+        if (seen.insert(word).second) {
+            words.push_back(std::move(word));
         }
     }
-    return identifiers;
+    return words;
 }
 
 std::vector<std::string> DenseWords(std::uint64_t seed, std::size_t count,

@@ -91,9 +91,11 @@ class WordCorpus {
     std::vector<double> cumulativeWeights_;
 };
 
-// count distinct identifiers of length hexadecimal digits, as pages of
-// checksums and commit lists hold them: every one opens a group of its own.
-std::vector<std::string> HexIdentifiers(std::uint64_t seed, std::size_t count, std::size_t length);
+// count distinct words of length characters drawn from letters at random,
+// as pages of checksums (hexadecimal digits) or generated names hold them:
+// hardly one contains another, so nearly every one opens a group of its own.
+std::vector<std::string> RandomWords(std::uint64_t seed, std::size_t count, std::size_t length,
+                                     std::string_view letters);
 
 // count words of 2 to 9 characters drawn from a few letters: nearly every
 // word contains or is contained in many others, the densest case for the
