@@ -35,9 +35,10 @@ constexpr std::size_t kCuts = 3;
 constexpr std::size_t kMinCompared = kShortWord + 1;
 // Groups seen fewer times than this are not shown.
 constexpr std::int32_t kMinShownCount = 3;
-// Every substring of a head up to this length is indexed; longer heads are
-// rare (fragments without a blank) and are searched through 4-grams.
-constexpr std::size_t kIndexedLength = 32;
+// Every substring of a head up to this length is indexed. The substrings of
+// a head cost the square of its length, so longer heads (compounds, tokens,
+// fragments without a blank) are found through their 4-grams instead.
+constexpr std::size_t kIndexedLength = 12;
 
 constexpr std::int32_t kNoGroup = -1;
 
