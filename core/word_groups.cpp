@@ -38,7 +38,7 @@ constexpr std::int32_t kMinShownCount = 3;
 // Every substring of a head up to this length is indexed. The substrings of
 // a head cost the square of its length, so longer heads (compounds, tokens,
 // fragments without a blank) are found through their 4-grams instead.
-constexpr std::size_t kIndexedLength = 12;
+constexpr std::size_t kIndexedLength = 10;
 
 constexpr std::int32_t kNoGroup = -1;
 
