@@ -67,13 +67,81 @@ struct TransparentHash {
 
 // For a text: per cut, the earliest head that the text relates to.
 using EarliestPerCut = std::array<std::int32_t, kCuts>;
-using TextIndex =
-    std::unordered_map<std::string_view, EarliestPerCut, TransparentHash, std::equal_to<>>;
+constexpr EarliestPerCut kNoHeads = {kNoGroup, kNoGroup, kNoGroup};
 
-void Remember(TextIndex& index, std::string_view key, std::size_t cut, std::int32_t head) {
-    auto [slot, added] = index.try_emplace(key, EarliestPerCut{kNoGroup, kNoGroup, kNoGroup});
-    if (slot->second[cut] == kNoGroup) {
-        slot->second[cut] = head;  // heads arrive in order: the first is the earliest
+// Texts (views into the heads, which outlive it) to their earliest heads,
+// with open addressing: one head adds dozens of substrings, and a node-based
+// map spends most of its time allocating and waiting for memory.
+class TextIndex {
+  public:
+    TextIndex() : slots_(kInitialCapacity) {}
+
+    const EarliestPerCut* Find(std::string_view text) const {
+        for (std::size_t slot = Slot(text);; slot = (slot + 1) & Mask()) {
+            const Entry& entry = slots_[slot];
+            if (entry.data == nullptr) {
+                return nullptr;
+            }
+            if (entry.Text() == text) {
+                return &entry.earliest;
+            }
+        }
+    }
+
+    EarliestPerCut& FindOrAdd(std::string_view text) {
+        if ((size_ + 1) * 4 > slots_.size() * 3) {
+            Grow();
+        }
+        std::size_t slot = Slot(text);
+        for (; slots_[slot].data != nullptr; slot = (slot + 1) & Mask()) {
+            if (slots_[slot].Text() == text) {
+                return slots_[slot].earliest;
+            }
+        }
+        ++size_;
+        slots_[slot] = {text.data(), static_cast<std::uint32_t>(text.size()), kNoHeads};
+        return slots_[slot].earliest;
+    }
+
+  private:
+    struct Entry {
+        const char* data = nullptr;
+        std::uint32_t size = 0;
+        EarliestPerCut earliest = kNoHeads;
+        std::string_view Text() const { return {data, size}; }
+    };
+    static constexpr std::size_t kInitialCapacity = 1024;
+
+    std::size_t Mask() const { return slots_.size() - 1; }
+    std::size_t Slot(std::string_view text) const {
+        return std::hash<std::string_view>()(text) & Mask();
+    }
+
+    void Grow() {
+        std::vector<Entry> old(slots_.size() * 2);
+        old.swap(slots_);
+        for (const Entry& entry : old) {
+            if (entry.data != nullptr) {
+                std::size_t slot = Slot(entry.Text());
+                while (slots_[slot].data != nullptr) {
+                    slot = (slot + 1) & Mask();
+                }
+                slots_[slot] = entry;
+            }
+        }
+    }
+
+    std::vector<Entry> slots_;
+    std::size_t size_ = 0;
+};
+
+// Records head for the cuts below cuts that have no head yet.
+void Remember(TextIndex& index, std::string_view key, std::size_t cuts, std::int32_t head) {
+    EarliestPerCut& earliest = index.FindOrAdd(key);
+    for (std::size_t cut = 0; cut < cuts; ++cut) {
+        if (earliest[cut] == kNoGroup) {
+            earliest[cut] = head;  // heads arrive in order: the first is the earliest
+        }
     }
 }
 
@@ -85,8 +153,8 @@ std::int32_t Earliest(std::int32_t a, std::int32_t b) {
 }
 
 std::int32_t Lookup(const TextIndex& index, std::string_view key, std::size_t cut) {
-    const auto found = index.find(key);
-    return found == index.end() ? kNoGroup : found->second[cut];
+    const EarliestPerCut* found = index.Find(key);
+    return found == nullptr ? kNoGroup : (*found)[cut];
 }
 
 // A map from 64-bit keys to non-negative numbers with open addressing: the
@@ -204,7 +272,6 @@ class CutTrie {
 
   private:
     static constexpr std::int32_t kRoot = 0;
-    static constexpr EarliestPerCut kNoHeads = {kNoGroup, kNoGroup, kNoGroup};
 
     static std::uint64_t Edge(std::int32_t node, char c) {
         return (static_cast<std::uint64_t>(node) << 8) | static_cast<unsigned char>(c);
@@ -245,11 +312,13 @@ class HeadIndex {
                 if (end - start < kMinCompared) {
                     continue;
                 }
-                for (std::size_t cut = 0;
-                     cut < kCuts && end + cut <= upper.size() && upper.size() >= cut + kMinCompared;
-                     ++cut) {
-                    Remember(substrings_, upper.substr(start, end - start), cut, head);
+                // The cut forms that still hold this substring.
+                std::size_t cuts = 0;
+                while (cuts < kCuts && end + cuts <= upper.size() &&
+                       upper.size() >= cuts + kMinCompared) {
+                    ++cuts;
                 }
+                Remember(substrings_, upper.substr(start, end - start), cuts, head);
             }
         }
     }
