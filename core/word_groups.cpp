@@ -435,24 +435,15 @@ class WordGrouper {
         if (word.size() <= kShortWord) {
             return;  // a group of its own that never grows and is never shown
         }
-        std::string upper = codePage_.UpperLocale(word);
-        if (HoldsDigit(word)) {
-            // Never joins anything; only the first head of a form can gather.
-            if (digitHeads_.insert(upper).second) {
-                OpenGroup(std::move(word), std::move(upper));
+        // A spelling met before joins the same group again, and its listing
+        // is decided: it is in the gathered text now.
+        if (const auto seen = groupOfSpelling_.find(word); seen != groupOfSpelling_.end()) {
+            if (seen->second != kNoGroup) {
+                ++groups_[static_cast<std::size_t>(seen->second)].count;
             }
             return;
         }
-        auto known = groupOfForm_.find(upper);
-        if (known == groupOfForm_.end()) {
-            const std::int32_t head = heads_.FirstMatch(upper);
-            if (head == kNoGroup) {
-                groupOfForm_.emplace(upper, OpenGroup(std::move(word), std::move(upper)));
-                return;
-            }
-            known = groupOfForm_.emplace(std::move(upper), head).first;
-        }
-        Join(groups_[static_cast<std::size_t>(known->second)], word);
+        groupOfSpelling_.emplace(word, FirstOccurrence(std::string(word)));
     }
 
     void AppendRows(Page3List& table) const {
@@ -487,19 +478,38 @@ class WordGrouper {
         return index;
     }
 
+    // The group the first occurrence of a spelling ends in, or kNoGroup for
+    // a word that holds a digit, which never joins anything.
+    std::int32_t FirstOccurrence(std::string&& word) {
+        std::string upper = codePage_.UpperLocale(word);
+        if (HoldsDigit(word)) {
+            // Only the first head of an upper-case form can gather words.
+            if (digitHeads_.insert(upper).second) {
+                OpenGroup(std::move(word), std::move(upper));
+            }
+            return kNoGroup;
+        }
+        auto known = groupOfForm_.find(upper);
+        if (known == groupOfForm_.end()) {
+            const std::int32_t head = heads_.FirstMatch(upper);
+            if (head == kNoGroup) {
+                const std::int32_t opened = OpenGroup(std::move(word), std::string(upper));
+                groupOfForm_.emplace(std::move(upper), opened);
+                return opened;
+            }
+            known = groupOfForm_.emplace(std::move(upper), head).first;
+        }
+        Join(groups_[static_cast<std::size_t>(known->second)], word);
+        return known->second;
+    }
+
     void Join(Group& group, const std::string& word) {
         ++group.count;
-        // A form is looked for in the gathered text once: afterwards it is
-        // there, either found or appended.
-        std::string listed = UpperAscii(word);
-        if (checkedForms_.contains(listed)) {
-            return;
-        }
+        const std::string listed = UpperAscii(word);
         if (!Contains(group.listingText, listed)) {
             group.variants += word + " ";
             group.listingText += listed + " ";
         }
-        checkedForms_.insert(std::move(listed));
     }
 
     const CodePage& codePage_;
@@ -508,9 +518,7 @@ class WordGrouper {
     HeadIndex heads_;
     std::unordered_map<std::string, std::int32_t, TransparentHash, std::equal_to<>> groupOfForm_;
     std::unordered_set<std::string> digitHeads_;
-    // The listing test folds a to z only, and a form folded so belongs to
-    // one group, so one set serves all groups.
-    std::unordered_set<std::string> checkedForms_;
+    std::unordered_map<std::string, std::int32_t> groupOfSpelling_;
 };
 
 }  // namespace
