@@ -369,10 +369,19 @@ class HeadIndex {
             if (id == next) {
                 postings_.emplace_back();
             }
-            std::vector<std::int32_t>& posting = postings_[static_cast<std::size_t>(id)];
-            if (posting.empty() || posting.back() != position) {
-                posting.push_back(position);
+            Posting& posting = postings_[static_cast<std::size_t>(id)];
+            if (posting.count > 0 &&
+                links_[static_cast<std::size_t>(posting.last)].position == position) {
+                continue;  // the gram occurs in this head more than once
             }
+            const auto link = static_cast<std::int32_t>(links_.size());
+            links_.push_back({position, kNoGroup});
+            if (posting.count++ == 0) {
+                posting.first = link;
+            } else {
+                links_[static_cast<std::size_t>(posting.last)].next = link;
+            }
+            posting.last = link;
         }
     }
 
@@ -382,21 +391,23 @@ class HeadIndex {
             word.size() <= kIndexedLength ? Lookup(substrings_, word, cut) : kNoGroup;
         // Long heads: walk the rarest 4-gram's heads in order; the first that
         // holds the word is the earliest of them.
-        const std::vector<std::int32_t>* rarest = nullptr;
+        const Posting* rarest = nullptr;
         for (std::size_t start = 0; !longHeads_.empty() && start + kMinCompared <= word.size();
              ++start) {
             const std::int32_t id = grams_.Find(Gram(word, start));
             if (id == kNoGroup) {
                 return first;
             }
-            const std::vector<std::int32_t>& posting = postings_[static_cast<std::size_t>(id)];
-            if (rarest == nullptr || posting.size() < rarest->size()) {
+            const Posting& posting = postings_[static_cast<std::size_t>(id)];
+            if (rarest == nullptr || posting.count < rarest->count) {
                 rarest = &posting;
             }
         }
         if (rarest != nullptr) {
-            for (std::int32_t position : *rarest) {
-                const LongHead& head = longHeads_[static_cast<std::size_t>(position)];
+            for (std::int32_t link = rarest->first; link != kNoGroup;
+                 link = links_[static_cast<std::size_t>(link)].next) {
+                const LongHead& head = longHeads_[static_cast<std::size_t>(
+                    links_[static_cast<std::size_t>(link)].position)];
                 if (first != kNoGroup && head.head > first) {
                     break;
                 }
@@ -411,8 +422,20 @@ class HeadIndex {
     CutTrie cuts_;
     TextIndex substrings_;  // digit-free substrings of short heads' cut forms
     std::vector<LongHead> longHeads_;
-    FlatIndex grams_;                                  // digit-free 4-gram -> its posting
-    std::vector<std::vector<std::int32_t>> postings_;  // long heads holding a 4-gram, in order
+    // The long heads holding a 4-gram, in order, as a chain through links_:
+    // one shared array instead of a small vector for every 4-gram.
+    struct Posting {
+        std::int32_t first = kNoGroup;
+        std::int32_t last = kNoGroup;
+        std::int32_t count = 0;
+    };
+    struct Link {
+        std::int32_t position;  // in longHeads_
+        std::int32_t next;
+    };
+    FlatIndex grams_;  // digit-free 4-gram -> its posting
+    std::vector<Posting> postings_;
+    std::vector<Link> links_;
 };
 
 struct Group {
