@@ -58,13 +58,6 @@ bool EitherContainsOther(std::string_view a, std::string_view b) {
     return Contains(a, b) || Contains(b, a);
 }
 
-struct TransparentHash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view text) const {
-        return std::hash<std::string_view>()(text);
-    }
-};
-
 // For a text: per cut, the earliest head that the text relates to.
 using EarliestPerCut = std::array<std::int32_t, kCuts>;
 constexpr EarliestPerCut kNoHeads = {kNoGroup, kNoGroup, kNoGroup};
@@ -539,7 +532,7 @@ class WordGrouper {
     std::vector<Group> groups_;
     std::deque<std::string> headUppers_;  // stable storage the index points into
     HeadIndex heads_;
-    std::unordered_map<std::string, std::int32_t, TransparentHash, std::equal_to<>> groupOfForm_;
+    std::unordered_map<std::string, std::int32_t> groupOfForm_;
     std::unordered_set<std::string> digitHeads_;
     std::unordered_map<std::string, std::int32_t> groupOfSpelling_;
 };
