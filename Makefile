@@ -1,11 +1,14 @@
 # make run   installs what is missing, builds and runs Lexoscope
 # make test  installs what is missing, builds and runs every test
+# make install [PREFIX=/usr/local] [DESTDIR=...]   installs the build
+# make package   builds a Debian package of it in $(BUILD)
 BUILD ?= build
 SANITIZE_BUILD ?= build-sanitize
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=Release -DLEXOSCOPE_WERROR=ON
+PREFIX ?= /usr/local
 
-.PHONY: deps build run test test-sanitize format check-format bench clean
+.PHONY: deps build run test test-sanitize install package format check-format bench clean
 
 deps:
 	@scripts/install-deps
@@ -21,6 +24,13 @@ run: build
 
 test: build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+
+# cmake --install takes DESTDIR from the environment.
+install: build
+	cmake --install $(BUILD) --prefix $(PREFIX)
+
+package: build
+	cmake --build $(BUILD) --target package
 
 # The core and the command line built with AddressSanitizer and UBSan.
 test-sanitize: deps

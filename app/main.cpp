@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QFile>
 
+#include "app/first_start_folder.h"
 #include "app/single_instance.h"
 #include "ui/dialogs/pictures.h"
 #include "ui/main/languages.h"
@@ -25,8 +26,11 @@ int main(int argc, char* argv[]) {
 
     QApplication::setApplicationName(QString::fromLatin1(lexoscope::ui::kApplicationTitle));
     QApplication::setWindowIcon(lexoscope::ui::ProgramIcon());
-    lexoscope::ui::TForm1 form1(
-        QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString());
+    // Ties the windows to the installed desktop entry (its icon and name in the task bar).
+    QGuiApplication::setDesktopFileName(QStringLiteral("example.stillbrook.Lexoscope"));
+    const QString firstStartFolder = lexoscope::app::FirstStartFolder(
+        QCoreApplication::applicationDirPath(), QStringLiteral(LEXOSCOPE_INSTALLED_EXAMPLES));
+    lexoscope::ui::TForm1 form1(QFile::encodeName(firstStartFolder).toStdString());
     QObject::connect(&instance, &lexoscope::app::SingleInstance::RequestReceived, &form1,
                      &lexoscope::ui::TForm1::EventsMessage);
     form1.show();
