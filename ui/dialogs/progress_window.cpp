@@ -18,6 +18,15 @@ TForm2::TForm2(LanguageReader readLanguage)
     infoLabel_->setObjectName(QStringLiteral("InfoLabel"));
     infoLabel_->setGeometry(16, 24, 273, 14);
     infoLabel_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+
+    stepLabel_ = new QLabel(this);
+    stepLabel_->setObjectName(QStringLiteral("StepLabel"));
+    stepLabel_->setGeometry(16, 44, 273, 14);
+    stepLabel_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+}
+
+void TForm2::SetStep(const QString& text) {
+    stepLabel_->setText(text);
 }
 
 void TForm2::ShowForm(const QWidget* centreOver) {

@@ -19,9 +19,13 @@ class TForm2 : public QWidget {
     // anything is shown.
     void ShowForm(const QWidget* centreOver);
 
+    // The step the run is at, in a line under the request to wait.
+    void SetStep(const QString& text);
+
   private:
     LanguageReader readLanguage_;
     QLabel* infoLabel_;
+    QLabel* stepLabel_;
 };
 
 }  // namespace lexoscope::ui

@@ -22,6 +22,8 @@ const MainWindowTexts kRussian = {
     "Укажите каталог с htm файлами",
     "Предупреждение",
     "Отметьте пожалуйста файлы!\r(правая кл. мыши на списке)",
+    "Файл %1 из %2",
+    "Подсчёт слов...",
 };
 
 const MainWindowTexts kEnglish = {
@@ -41,6 +43,8 @@ const MainWindowTexts kEnglish = {
     "Select a folder with html files",
     "Warning",
     "Please select a files!\r(Click right mouse button on the list)",
+    "File %1 of %2",
+    "Counting the words...",
 };
 
 }  // namespace

@@ -21,6 +21,9 @@ struct MainWindowTexts {
     const char* folderChooserTitle;
     const char* warningCaption;
     const char* warningText;
+    // The progress window's step line: %1 and %2 are the entry and the count.
+    const char* progressEntry;
+    const char* progressLastStep;
 };
 
 // 1 selects Russian, every other value English.

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QFile>
 #include <QFocusEvent>
@@ -17,6 +18,7 @@
 #include <QScreen>
 #include <QSignalBlocker>
 #include <QSplitter>
+#include <QStyle>
 #include <QTableView>
 #include <QToolButton>
 #include <QWindow>
@@ -30,6 +32,7 @@
 #include "ui/dialogs/maker.h"
 #include "ui/dialogs/pictures.h"
 #include "ui/dialogs/progress_window.h"
+#include "ui/main/checked_files_job.h"
 #include "ui/main/file_list_model.h"
 #include "ui/main/result_table_model.h"
 #include "ui/main/save_result.h"
@@ -39,6 +42,7 @@ namespace lexoscope::ui {
 
 namespace {
 
+// The file list's item height at the default font and DPI.
 constexpr int kListItemHeight = 15;
 
 QString Text(const char* utf8) {
@@ -51,7 +55,9 @@ QString PathText(const std::string& path) {
 
 // The file list: one column of items as wide as the list; items that do not
 // fit its height go on in further columns to the right. It reports the
-// user's choice of an item, by mouse or keyboard.
+// user's choice of an item, by mouse or keyboard. A left click selects the
+// item clicked, on its check box too; a right click leaves the selection
+// as it is and only opens the pop-up menu.
 class FileListView : public QListView {
   public:
     FileListView(std::function<void()> onUserSelect, QWidget* parent)
@@ -65,13 +71,47 @@ class FileListView : public QListView {
         setEditTriggers(QAbstractItemView::NoEditTriggers);
         setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
         setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        connect(this, &QListView::clicked, this, [this] { onUserSelect_(); });
+    }
+
+    // 15 px at the default font and DPI; a taller font or check box makes
+    // the items as high as they need.
+    int ItemHeight() const {
+        const int indicator = style()->pixelMetric(QStyle::PM_IndicatorHeight, nullptr, this);
+        return std::max({kListItemHeight, fontMetrics().height() + 1, indicator + 1});
     }
 
   protected:
     void resizeEvent(QResizeEvent* event) override {
         QListView::resizeEvent(event);
-        setGridSize(QSize(std::max(1, viewport()->width()), kListItemHeight));
+        UpdateGrid();
+    }
+
+    void changeEvent(QEvent* event) override {
+        QListView::changeEvent(event);
+        if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+            UpdateGrid();
+    }
+
+    void mousePressEvent(QMouseEvent* event) override {
+        if (event->button() == Qt::RightButton) {
+            event->accept();
+            return;
+        }
+        pressed_ = indexAt(event->position().toPoint());
+        if (event->button() == Qt::LeftButton && pressed_.isValid()) {
+            // The check box takes the press for itself: select the item first.
+            selectionModel()->setCurrentIndex(pressed_, QItemSelectionModel::ClearAndSelect);
+        }
+        QListView::mousePressEvent(event);
+    }
+
+    void mouseReleaseEvent(QMouseEvent* event) override {
+        QListView::mouseReleaseEvent(event);
+        const QModelIndex released = indexAt(event->position().toPoint());
+        if (event->button() == Qt::LeftButton && released.isValid() && released == pressed_) {
+            pressed_ = QPersistentModelIndex();
+            onUserSelect_();
+        }
     }
 
     void keyPressEvent(QKeyEvent* event) override {
@@ -82,7 +122,47 @@ class FileListView : public QListView {
     }
 
   private:
+    void UpdateGrid() { setGridSize(QSize(std::max(1, viewport()->width()), ItemHeight())); }
+
     std::function<void()> onUserSelect_;
+    QPersistentModelIndex pressed_;
+};
+
+// The result table: rows are selected whole, several at a time, and Ctrl+C
+// copies them as tab-separated lines (group, tab, count), as spreadsheets
+// take them. Tab passes the focus on instead of moving between cells.
+class ResultTableView : public QTableView {
+  public:
+    explicit ResultTableView(QWidget* parent) : QTableView(parent) {
+        setTabKeyNavigation(false);
+        setSelectionBehavior(QAbstractItemView::SelectRows);
+        setSelectionMode(QAbstractItemView::ExtendedSelection);
+    }
+
+  protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        if (event->matches(QKeySequence::Copy)) {
+            CopySelectedRows();
+            event->accept();
+            return;
+        }
+        QTableView::keyPressEvent(event);
+    }
+
+  private:
+    void CopySelectedRows() {
+        QModelIndexList rows = selectionModel()->selectedRows();
+        if (rows.isEmpty())
+            return;
+        std::sort(rows.begin(), rows.end(),
+                  [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
+        QString text;
+        for (const QModelIndex& row : rows) {
+            text += model()->index(row.row(), 0).data().toString() + QLatin1Char('\t') +
+                    model()->index(row.row(), 1).data().toString() + QLatin1Char('\n');
+        }
+        QGuiApplication::clipboard()->setText(text);
+    }
 };
 
 // The panel right of the splitter: the table takes its whole width.
@@ -128,8 +208,10 @@ ClickLabel* NewLanguageLabel(QWidget* parent, const char* name, const char* text
     QFont font = ArialPixels(12);
     font.setUnderline(true);
     label->setFont(font);
+    // Blue while it can be clicked; a disabled window shows it greyed out.
     QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, QColor(0, 0, 255));
+    palette.setColor(QPalette::Active, QPalette::WindowText, QColor(0, 0, 255));
+    palette.setColor(QPalette::Inactive, QPalette::WindowText, QColor(0, 0, 255));
     label->setPalette(palette);
     return label;
 }
@@ -160,6 +242,11 @@ TForm1::TForm1(std::string programFolder, std::unique_ptr<UserDialogs> dialogs, 
     connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* window) {
         if (window != nullptr && QApplication::activeWindow() != nullptr) {
             lastActiveWindow_ = QApplication::activeWindow();
+        }
+        // During a run the progress window stays in front of the main window.
+        if (progress_ != nullptr && window != nullptr && window == windowHandle()) {
+            progress_->raise();
+            progress_->activateWindow();
         }
     });
     CreateForm();
@@ -240,10 +327,8 @@ QGroupBox* TForm1::BuildBox2() {
     splitter->setSizes({200, 560});
 
     resultTable_ = new ResultTableModel(buffers_->table, *codePage_, this);
-    page3List_ = Named(new QTableView(panel), "Page3List", QRect(1, 1, 558, 320));
+    page3List_ = Named(new ResultTableView(panel), "Page3List", QRect(1, 1, 558, 320));
     page3List_->setModel(resultTable_);
-    page3List_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    page3List_->setSelectionMode(QAbstractItemView::SingleSelection);
     page3List_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     page3List_->setShowGrid(true);
     page3List_->setWordWrap(false);
@@ -338,6 +423,8 @@ void TForm1::CreateForm() {
         busy_ = false;
         SetLanguage(langId_ == 1 ? 1 : 2);
     });
+    // Qt's own texts follow the language chosen, even when it could not be stored.
+    qtTranslations_.Switch(langId_);
 }
 
 void TForm1::ApplyCodePageSetting() {
@@ -444,6 +531,7 @@ void TForm1::SetLanguage(int languageId) {
     if (busy_)
         return;
     langId_ = languageId;
+    qtTranslations_.Switch(langId_);
     {
         SettingsStore store;
         store.OpenKey();
@@ -516,6 +604,8 @@ void TForm1::Box1Button2Click() {
             return;
         fileList_->Clear();
         ScanDir(curDir_);
+        if (closing_)
+            return;
         if (fileList_->Count() > 0) {
             fListBox_->setCurrentIndex(fileList_->index(0));
             FListBoxClick();
@@ -524,14 +614,21 @@ void TForm1::Box1Button2Click() {
 }
 
 void TForm1::ScanDir(const std::string& folder) {
+    // A close accepted during the scan ends it: what is left of it enters no
+    // folder, takes no file and handles no event, so the program can end.
     FolderScan scan;
-    scan.includeSubfolders = [this] { return box1Check1_->isChecked(); };
-    scan.mask = [this] { return fileMask_; };
+    scan.includeSubfolders = [this] { return !closing_ && box1Check1_->isChecked(); };
+    scan.mask = [this] { return closing_ ? std::string() : fileMask_; };
     scan.beforeFileEntry = [this] {
+        if (closing_)
+            return;
         fileList_->PublishIfDue();
         QCoreApplication::processEvents();
     };
-    scan.addItem = [this](const std::string& item) { fileList_->Append(item); };
+    scan.addItem = [this](const std::string& item) {
+        if (!closing_)
+            fileList_->Append(item);
+    };
     lexoscope::ScanDir(folder, scan);
     fileList_->Publish();
 }
@@ -612,18 +709,33 @@ void TForm1::Page3Button1Click() {
     };
     try {
         form2 = std::make_unique<TForm2>(ReadStoredLanguage);
+        // Kept in front of the main window by the window manager.
+        form2->winId();
+        if (form2->windowHandle() != nullptr)
+            form2->windowHandle()->setTransientParent(windowHandle());
         form2->ShowForm(this);
+        progress_ = form2.get();
         busy_ = true;
-        const std::size_t count = fileList_->Count();
-        const auto entryAt = [this](std::size_t row) {
-            if (row >= fileList_->Count())
-                return FileEntry{};
-            return FileEntry{FullItemPath(curDir_, fileList_->Item(row)),
-                             fileList_->IsChecked(row)};
-        };
-        RunCheckedFiles(
-            count, entryAt, [] { QCoreApplication::processEvents(); }, CurrentRunSettings(),
-            *buffers_);
+        // The window is disabled during the run: the list cannot change.
+        std::vector<FileEntry> entries;
+        entries.reserve(fileList_->Count());
+        for (std::size_t row = 0; row < fileList_->Count(); ++row) {
+            entries.push_back(
+                {FullItemPath(curDir_, fileList_->Item(row)), fileList_->IsChecked(row)});
+        }
+        const MainWindowTexts& texts = TextsFor(langId_);
+        const QLocale locale(langId_ == 1 ? QLocale::Russian : QLocale::English);
+        TForm2* shown = form2.get();
+        RunCheckedFilesInBackground(
+            std::move(entries), codePage_->Name(), box1Check2_->isChecked(),
+            [&](const CheckedFilesProgress& progress) {
+                shown->SetStep(progress.lastStep
+                                   ? Text(texts.progressLastStep)
+                                   : Text(texts.progressEntry)
+                                         .arg(locale.toString(qulonglong(progress.entry)),
+                                              locale.toString(qulonglong(progress.count))));
+            },
+            buffers_->table);
     } catch (const std::exception& error) {
         restore();
         ReportError(error);

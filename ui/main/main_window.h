@@ -9,6 +9,7 @@
 #include "core/codepage.h"
 #include "core/runs.h"
 #include "ui/main/languages.h"
+#include "ui/main/qt_translations.h"
 #include "ui/main/user_dialogs.h"
 
 class QCheckBox;
@@ -116,6 +117,9 @@ class TForm1 : public QWidget {
     ResultTableModel* resultTable_ = nullptr;
     // The window the user worked in last: the one a restore request raises.
     QPointer<QWidget> lastActiveWindow_;
+    // The progress window while a checked-files run works.
+    QPointer<QWidget> progress_;
+    QtTranslations qtTranslations_;
 
     QLabel* box1Label1_ = nullptr;
     QToolButton* box1Button1_ = nullptr;

@@ -15,7 +15,9 @@ int ResultTableModel::columnCount(const QModelIndex& parent) const {
 }
 
 QVariant ResultTableModel::data(const QModelIndex& index, int role) const {
-    if (role != Qt::DisplayRole || !index.isValid() || index.row() >= rowCount())
+    // A group cut short by the column can be read whole in its tool tip.
+    const bool toolTip = role == Qt::ToolTipRole && index.column() == 0;
+    if ((role != Qt::DisplayRole && !toolTip) || !index.isValid() || index.row() >= rowCount())
         return {};
     const ResultRow& row = table_->Rows()[static_cast<std::size_t>(index.row())];
     // The rows are 8-bit text of the analysis's code page.

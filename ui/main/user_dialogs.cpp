@@ -13,9 +13,11 @@ namespace {
 
 class DesktopDialogs : public UserDialogs {
   public:
+    explicit DesktopDialogs(DialogRunner run) : run_(std::move(run)) {}
+
     void ShowError(QWidget* owner, const QString& caption, const QString& text) override {
         QMessageBox box(QMessageBox::Critical, caption, DisplayText(text), QMessageBox::Ok, owner);
-        box.exec();
+        Exec(box);
     }
 
     // The chooser belongs to no window of the program, so the main window
@@ -35,11 +37,17 @@ class DesktopDialogs : public UserDialogs {
             dialog.setDirectory(initial.absoluteFilePath());
         }
         dialog.setAttribute(Qt::WA_ShowModal, false);
-        QEventLoop loop;
-        QObject::connect(&dialog, &QDialog::finished, &loop, &QEventLoop::quit);
-        dialog.show();
-        loop.exec();
-        if (dialog.result() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        int result = QDialog::Rejected;
+        if (run_) {
+            result = run_(dialog);
+        } else {
+            QEventLoop loop;
+            QObject::connect(&dialog, &QDialog::finished, &loop, &QEventLoop::quit);
+            dialog.show();
+            loop.exec();
+            result = dialog.result();
+        }
+        if (result != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
             return std::nullopt;
         }
         return QFile::encodeName(dialog.selectedFiles().constFirst()).toStdString();
@@ -60,16 +68,19 @@ class DesktopDialogs : public UserDialogs {
         }
         if (!lastSaved_.isEmpty())
             saveDialog_->selectFile(lastSaved_);
-        if (saveDialog_->exec() != QDialog::Accepted || saveDialog_->selectedFiles().isEmpty()) {
+        if (Exec(*saveDialog_) != QDialog::Accepted || saveDialog_->selectedFiles().isEmpty()) {
             return std::nullopt;
         }
         lastSaved_ = saveDialog_->selectedFiles().constFirst();
         return lastSaved_;
     }
 
-    void RunModal(QDialog& dialog) override { dialog.exec(); }
+    void RunModal(QDialog& dialog) override { Exec(dialog); }
 
   private:
+    // A modal dialog: run by the test's runner, else in the dialog's own loop.
+    int Exec(QDialog& dialog) { return run_ ? run_(dialog) : dialog.exec(); }
+
     // A carriage return alone breaks the line in the message, as the texts mean it.
     static QString DisplayText(QString text) {
         text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
@@ -77,6 +88,7 @@ class DesktopDialogs : public UserDialogs {
         return text;
     }
 
+    DialogRunner run_;
     // Owned by the window it was first shown for.
     QPointer<QFileDialog> saveDialog_;
     // The file chosen last, with the extension the dialog added.
@@ -85,8 +97,8 @@ class DesktopDialogs : public UserDialogs {
 
 }  // namespace
 
-std::unique_ptr<UserDialogs> MakeDesktopDialogs() {
-    return std::make_unique<DesktopDialogs>();
+std::unique_ptr<UserDialogs> MakeDesktopDialogs(DialogRunner run) {
+    return std::make_unique<DesktopDialogs>(std::move(run));
 }
 
 }  // namespace lexoscope::ui

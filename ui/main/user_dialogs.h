@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <QString>
 #include <QWidget>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -29,7 +30,13 @@ class UserDialogs {
     virtual void RunModal(QDialog& dialog) = 0;
 };
 
-// The real dialogs of the desktop.
-std::unique_ptr<UserDialogs> MakeDesktopDialogs();
+// Runs a built dialog until it is answered and returns its result code
+// (QDialog::Accepted or Rejected).
+using DialogRunner = std::function<int(QDialog& dialog)>;
+
+// The real dialogs of the desktop. Without a runner each waits for the user
+// in an event loop of its own. A test passes a runner that inspects the
+// dialog as built, fills it in and answers it in place, with no loop at all.
+std::unique_ptr<UserDialogs> MakeDesktopDialogs(DialogRunner run = {});
 
 }  // namespace lexoscope::ui

@@ -3,6 +3,7 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -10,38 +11,106 @@
 
 #include "ui/main/user_dialogs.h"
 
+using lexoscope::ui::DialogRunner;
 using lexoscope::ui::MakeDesktopDialogs;
 using lexoscope::ui::UserDialogs;
 
 namespace {
 
-// Waits for a visible window of type W, then hands it to act. A window that
-// stays open is closed after a while, so a failing test cannot hang.
+// A runner that answers each dialog in place, in the order given: no event
+// loop runs, so nothing depends on timing. Each answer sees the dialog as
+// the program built it and returns the result code.
+class Answers {
+  public:
+    void Then(std::function<int(QDialog&)> answer) { queue_.append(std::move(answer)); }
+
+    DialogRunner Runner() {
+        return [this](QDialog& dialog) {
+            ++asked_;
+            if (queue_.isEmpty()) {
+                unexpected_ = true;
+                return int(QDialog::Rejected);
+            }
+            return queue_.takeFirst()(dialog);
+        };
+    }
+
+    // Every answer used, and no dialog asked for without one.
+    bool AllUsed() const { return queue_.isEmpty() && !unexpected_; }
+    int Asked() const { return asked_; }
+
+  private:
+    QList<std::function<int(QDialog&)>> queue_;
+    bool unexpected_ = false;
+    int asked_ = 0;
+};
+
+// Answers a real dialog of type W, shown in its own modal loop, once it is
+// visible. The watch goes on after the answer: a dialog still open a moment
+// later did not take the answer, so the watch closes it (which ends the
+// loop) and records that, and the test fails at once instead of hanging.
 template <typename W>
-void WhenShown(std::function<void(W*)> act) {
-    auto* poll = new QTimer(qApp);
-    auto waited = std::make_shared<int>(0);
-    QObject::connect(poll, &QTimer::timeout, poll, [poll, waited, act] {
+class RealDialogWatch : public QObject {
+  public:
+    explicit RealDialogWatch(std::function<void(W*)> act) : act_(std::move(act)) {
+        connect(&poll_, &QTimer::timeout, this, [this] { Poll(); });
+        poll_.start(10);
+        sinceStart_.start();
+    }
+    ~RealDialogWatch() override { poll_.stop(); }
+
+    bool Answered() const { return answered_; }
+    // Why the test fails, or empty.
+    QString Fault() const { return fault_; }
+
+  private:
+    void Poll() {
+        W* shown = nullptr;
         for (QWidget* window : QApplication::topLevelWidgets()) {
             auto* found = qobject_cast<W*>(window);
-            if (found != nullptr && found->isVisible()) {
-                poll->deleteLater();
-                act(found);
-                return;
+            if (found != nullptr && found->isVisible())
+                shown = found;
+        }
+        if (shown == nullptr) {
+            if (!answered_ && sinceStart_.elapsed() > 10000) {
+                fault_ = "the dialog was never shown";
+                poll_.stop();
             }
+            return;
         }
-        if (++*waited > 500) {
-            poll->deleteLater();
-            for (QWidget* window : QApplication::topLevelWidgets())
-                window->close();
+        if (!answered_) {
+            answered_ = true;
+            sinceAnswer_.start();
+            act_(shown);
+            return;
         }
-    });
-    poll->start(10);
+        if (sinceAnswer_.elapsed() > 2000) {
+            fault_ = "the dialog stayed open after it was answered; the test closed it";
+            shown->reject();
+            shown->close();
+            poll_.stop();
+        }
+    }
+
+    std::function<void(W*)> act_;
+    QTimer poll_;
+    QElapsedTimer sinceStart_;
+    QElapsedTimer sinceAnswer_;
+    bool answered_ = false;
+    QString fault_;
+};
+
+bool AnyDialogVisible() {
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (qobject_cast<QDialog*>(window) != nullptr && window->isVisible())
+            return true;
+    }
+    return false;
 }
 
 }  // namespace
 
-// The real dialogs, answered by the test as soon as they appear.
+// The real dialogs, as the desktop dialogs build them, answered in place.
 class DesktopDialogsTest : public QObject {
     Q_OBJECT
 
@@ -52,64 +121,130 @@ class DesktopDialogsTest : public QObject {
         qputenv("XDG_CONFIG_HOME", config_.path().toUtf8());
     }
 
+    void cleanup() { QVERIFY2(!AnyDialogVisible(), "a dialog was left open"); }
+
     void the_error_box_shows_the_text_with_its_line_break() {
-        auto dialogs = MakeDesktopDialogs();
+        Answers answers;
+        auto dialogs = MakeDesktopDialogs(answers.Runner());
         QString text;
         QMessageBox::Icon icon = QMessageBox::NoIcon;
         QString caption;
-        WhenShown<QMessageBox>([&](QMessageBox* box) {
+        QList<QMessageBox::StandardButton> buttons;
+        answers.Then([&](QDialog& dialog) {
+            auto* box = qobject_cast<QMessageBox*>(&dialog);
+            if (box == nullptr)
+                return int(QDialog::Rejected);
             text = box->text();
             icon = box->icon();
             caption = box->windowTitle();
-            box->button(QMessageBox::Ok)->click();
+            for (QAbstractButton* button : box->buttons())
+                buttons.append(box->standardButton(button));
+            return int(QMessageBox::Ok);
         });
         dialogs->ShowError(nullptr, "Warning", "Please select a files!\r(second line)");
+        QVERIFY(answers.AllUsed());
         QCOMPARE(caption, QString("Warning"));
         QCOMPARE(icon, QMessageBox::Critical);
         QCOMPARE(text, QString("Please select a files!\n(second line)"));
+        QCOMPARE(buttons, QList<QMessageBox::StandardButton>({QMessageBox::Ok}));
     }
 
     void the_folder_chooser_starts_on_the_current_folder() {
         QTemporaryDir root;
         QVERIFY(QDir(root.path()).mkpath("pages/sub"));
         const std::string pages = (root.path() + "/pages").toStdString();
-        auto dialogs = MakeDesktopDialogs();
+        Answers answers;
+        auto dialogs = MakeDesktopDialogs(answers.Runner());
 
         QString title;
-        WhenShown<QFileDialog>([&](QFileDialog* dialog) {
-            title = dialog->windowTitle();
-            QMetaObject::invokeMethod(dialog, "accept");
+        QString directory;
+        bool foldersOnly = false;
+        answers.Then([&](QDialog& dialog) {
+            auto* chooser = qobject_cast<QFileDialog*>(&dialog);
+            if (chooser == nullptr)
+                return int(QDialog::Rejected);
+            title = chooser->windowTitle();
+            directory = chooser->directory().absolutePath();
+            foldersOnly = chooser->fileMode() == QFileDialog::Directory &&
+                          chooser->testOption(QFileDialog::ShowDirsOnly);
+            return int(QDialog::Accepted);  // at once: the folder selected stays
         });
+        answers.Then([](QDialog&) { return int(QDialog::Rejected); });
         QCOMPARE(dialogs->ChooseFolder("Select a folder with html files", pages),
                  std::optional<std::string>(pages));
         QCOMPARE(title, QString("Select a folder with html files"));
-
-        WhenShown<QFileDialog>([](QFileDialog* dialog) { dialog->reject(); });
+        QCOMPARE(directory, root.path());
+        QVERIFY(foldersOnly);
         QCOMPARE(dialogs->ChooseFolder("t", pages), std::optional<std::string>());
+        QVERIFY(answers.AllUsed());
     }
 
     void the_save_dialog_adds_txt_and_remembers_the_name() {
         QTemporaryDir folder;
-        auto dialogs = MakeDesktopDialogs();
+        Answers answers;
+        auto dialogs = MakeDesktopDialogs(answers.Runner());
         QWidget owner;
         QStringList filters;
-        WhenShown<QFileDialog>([&](QFileDialog* dialog) {
-            filters = dialog->nameFilters();
-            dialog->setDirectory(folder.path());
-            dialog->selectFile("table");
-            QMetaObject::invokeMethod(dialog, "accept");
+        QString suffix;
+        answers.Then([&](QDialog& dialog) {
+            auto* save = qobject_cast<QFileDialog*>(&dialog);
+            if (save == nullptr)
+                return int(QDialog::Rejected);
+            filters = save->nameFilters();
+            suffix = save->defaultSuffix();
+            save->setDirectory(folder.path());
+            save->selectFile("table");
+            return int(QDialog::Accepted);
+        });
+        QString startName;
+        answers.Then([&](QDialog& dialog) {
+            auto* edit = dialog.findChild<QLineEdit*>("fileNameEdit");
+            startName = edit != nullptr ? edit->text() : "<no name field>";
+            return int(QDialog::Rejected);
         });
         QCOMPARE(dialogs->ChooseSaveFile(&owner),
                  std::optional<QString>(folder.path() + "/table.txt"));
         QCOMPARE(filters, QStringList({"Txt files (*.txt)", "All files (*)"}));
-
-        QString startName;
-        WhenShown<QFileDialog>([&](QFileDialog* dialog) {
-            startName = dialog->findChild<QLineEdit*>("fileNameEdit")->text();
-            dialog->reject();
-        });
+        QCOMPARE(suffix, QString("txt"));
         QCOMPARE(dialogs->ChooseSaveFile(&owner), std::optional<QString>());
         QCOMPARE(startName, QString("table.txt"));
+        QVERIFY(answers.AllUsed());
+    }
+
+    void the_about_window_is_run_by_the_runner() {
+        Answers answers;
+        auto dialogs = MakeDesktopDialogs(answers.Runner());
+        QDialog dialog;
+        dialog.setWindowTitle("About");
+        QString title;
+        answers.Then([&](QDialog& shown) {
+            title = shown.windowTitle();
+            return int(QDialog::Accepted);
+        });
+        dialogs->RunModal(dialog);
+        QCOMPARE(title, QString("About"));
+        QVERIFY(answers.AllUsed());
+    }
+
+    // Without a runner, the real loops: the error box and the folder chooser
+    // are answered as a user would, and each must close on the answer.
+    void the_real_error_box_closes_on_ok() {
+        auto dialogs = MakeDesktopDialogs();
+        RealDialogWatch<QMessageBox> watch(
+            [](QMessageBox* box) { box->button(QMessageBox::Ok)->click(); });
+        dialogs->ShowError(nullptr, "Warning", "text");
+        QVERIFY2(watch.Fault().isEmpty(), qPrintable(watch.Fault()));
+        QVERIFY(watch.Answered());
+    }
+
+    void the_real_folder_chooser_closes_on_cancel() {
+        QTemporaryDir root;
+        auto dialogs = MakeDesktopDialogs();
+        RealDialogWatch<QFileDialog> watch([](QFileDialog* dialog) { dialog->reject(); });
+        QCOMPARE(dialogs->ChooseFolder("t", root.path().toStdString()),
+                 std::optional<std::string>());
+        QVERIFY2(watch.Fault().isEmpty(), qPrintable(watch.Fault()));
+        QVERIFY(watch.Answered());
     }
 
   private:

@@ -3,12 +3,18 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QFile>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QMenu>
+#include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -18,6 +24,7 @@
 #include <memory>
 
 #include "ui/main/main_window.h"
+#include "ui/main/qt_translations.h"
 #include "ui/main/settings_store.h"
 #include "ui/main/store_file.h"
 
@@ -730,6 +737,237 @@ class MainWindowTest : public QObject {
         QVERIFY(!form_->isVisible());
     }
 
+    // ------------------------------------------------------- faults found in use
+
+    // A click on an item's check box selects that item too, and the item
+    // clicked is the one whose table is shown.
+    void a_click_on_a_check_box_selects_its_item() {
+        WritePage("a.htm", Words("alpha", 3));
+        WritePage("b.htm", Words("bravo", 4));
+        Start();
+        QCOMPARE(TableRows(), QStringList({"alpha=3"}));
+        QTest::mouseClick(List()->viewport(), Qt::LeftButton, {}, CheckBoxCentre(1));
+        QCOMPARE(CheckedItems(), QStringList({"b.htm"}));
+        QCOMPARE(List()->currentIndex().row(), 1);
+        QCOMPARE(SelectedItems(), QStringList({"b.htm"}));
+        QCOMPARE(TableRows(), QStringList({"bravo=4"}));
+    }
+
+    // A right click opens the pop-up menu and leaves the selection and the
+    // table as they were.
+    void a_right_click_opens_the_menu_and_keeps_the_selection() {
+        WritePage("a.htm", Words("alpha", 3));
+        WritePage("b.htm", Words("bravo", 4));
+        Start();
+        const QPoint onB = List()->visualRect(List()->model()->index(1, 0)).center();
+        QTest::mouseClick(List()->viewport(), Qt::RightButton, {}, onB);
+        QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, onB,
+                                    List()->viewport()->mapToGlobal(onB));
+        QApplication::sendEvent(List()->viewport(), &menuEvent);
+        auto* menu = form_->findChild<QMenu*>("PopupMenu1");
+        QVERIFY(menu != nullptr);
+        QVERIFY(menu->isVisible());
+        menu->close();
+        QCOMPARE(List()->currentIndex().row(), 0);
+        QCOMPARE(SelectedItems(), QStringList({"a.htm"}));
+        QCOMPARE(TableRows(), QStringList({"alpha=3"}));
+    }
+
+    // Tab goes through the controls in the order of the design, entering
+    // the table once and leaving it at the next Tab.
+    void tab_reaches_every_control_in_the_design_order() {
+        WritePage("a.htm", Words("alpha", 3) + Words("bravo", 3));
+        Start();
+        form_->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+        Edit("Box1Edit1")->setFocus(Qt::TabFocusReason);
+        QStringList order = {QApplication::focusWidget()->objectName()};
+        for (int i = 0; i < 9; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            order.append(QApplication::focusWidget()->objectName());
+        }
+        QCOMPARE(order,
+                 QStringList({"Box1Edit1", "Box1Check1", "Box1Edit2", "Box1Check2", "FListBox",
+                              "Page3List", "Page3Button1", "Page3Button2", "Button2", "Button1"}));
+    }
+
+    // While a run works the main window takes no input: the language links
+    // look disabled too, and the progress window stays in front of it.
+    void while_a_run_works_the_progress_window_stays_in_front() {
+        WriteStore("\"Language\"=dword:00000002");
+        WritePage("a.htm", Words("alpha", 3));
+        Start();
+        form_->SelectAllItemClick();
+        bool ran = false;
+        QTimer::singleShot(0, this, [&] {
+            ran = true;
+            QWidget* progress = ProgressWindow();
+            QVERIFY(progress != nullptr);
+            for (const char* name : {"LangLabel1", "LangLabel2"}) {
+                QLabel* label = LangLabel(name);
+                QVERIFY(!label->isEnabled());
+                QVERIFY2(label->palette().color(QPalette::Disabled, QPalette::WindowText) !=
+                             QColor(0, 0, 255),
+                         name);
+                QTest::mouseClick(label, Qt::LeftButton);
+            }
+            QCOMPARE(form_->LangId(), 2);
+            QVERIFY(progress->windowHandle() != nullptr);
+            QCOMPARE(progress->windowHandle()->transientParent(), form_->windowHandle());
+            form_->activateWindow();
+            QTRY_COMPARE(QApplication::activeWindow(), progress);
+        });
+        form_->Page3Button1Click();
+        QVERIFY(ran);
+        QVERIFY(LangLabel("LangLabel1")->isEnabled());
+        QCOMPARE(LangLabel("LangLabel1")->palette().color(QPalette::Active, QPalette::WindowText),
+                 QColor(0, 0, 255));
+    }
+
+    // The progress window tells which entry the run is at, and that the
+    // last step is under way.
+    void the_progress_window_shows_the_step() {
+        WriteStore("\"Language\"=dword:00000002");
+        for (int i = 0; i < 40; ++i)
+            WritePage(QString("p%1.htm").arg(i, 2, 10, QChar('0')), Words("alpha", 3));
+        Start();
+        form_->SelectAllItemClick();
+        QStringList steps;
+        QTimer ticker;
+        connect(&ticker, &QTimer::timeout, this, [&] {
+            if (QWidget* progress = ProgressWindow()) {
+                const QString step = progress->findChild<QLabel*>("StepLabel")->text();
+                if (!step.isEmpty() && (steps.isEmpty() || steps.last() != step))
+                    steps.append(step);
+            }
+        });
+        ticker.start(0);
+        form_->Page3Button1Click();
+        ticker.stop();
+        QCOMPARE(TableRows(), QStringList({"alpha=120"}));
+        // What the window showed depends on the speed of the run; what it
+        // showed is always one of these.
+        for (const QString& step : steps) {
+            QVERIFY2(step == "Counting the words..." ||
+                         QRegularExpression("^File \\d+ of 40$").match(step).hasMatch(),
+                     qPrintable(step));
+        }
+    }
+
+    // Qt's own texts (file dialogs, message box buttons) follow the language.
+    void qt_s_own_texts_follow_the_language() {
+        QVERIFY2(QFile::exists(lexoscope::ui::QtTranslations::Folder() + "/qtbase_ru.qm"),
+                 "qt6-translations-l10n is not installed (scripts/install-deps installs it)");
+        WriteStore("\"Language\"=dword:00000002");
+        Start();
+        const auto cancel = [] { return QCoreApplication::translate("QPlatformTheme", "Cancel"); };
+        const auto lookIn = [] { return QCoreApplication::translate("QFileDialog", "Look in:"); };
+        QCOMPARE(cancel(), QString("Cancel"));
+        QTest::mouseClick(LangLabel("LangLabel1"), Qt::LeftButton);
+        QCOMPARE(cancel(), QString("Отмена"));
+        QVERIFY2(lookIn() != "Look in:", qPrintable(lookIn()));
+        QTest::mouseClick(LangLabel("LangLabel2"), Qt::LeftButton);
+        QCOMPARE(cancel(), QString("Cancel"));
+        QCOMPARE(lookIn(), QString("Look in:"));
+        // A start in Russian starts with Qt's texts in Russian.
+        form_.reset();
+        QCOMPARE(cancel(), QString("Cancel"));
+        WriteStore("\"Language\"=dword:00000001");
+        Start();
+        QCOMPARE(cancel(), QString("Отмена"));
+        form_.reset();
+        QCOMPARE(cancel(), QString("Cancel"));
+    }
+
+    // Texts cut short by the list or the table can be read whole.
+    void cut_texts_have_their_whole_text_as_tool_tip() {
+        const QString longName = QString("a-page-with-a-long-name-").repeated(6) + ".htm";
+        const QByteArray longWord = QByteArray("verylongword").repeated(12);
+        WritePage(longName, Words(longWord.constData(), 3));
+        Start();
+        QCOMPARE(List()->model()->index(0, 0).data(Qt::ToolTipRole).toString(), longName);
+        QVERIFY(List()->visualRect(List()->model()->index(0, 0)).width() <
+                List()->fontMetrics().horizontalAdvance(longName));
+        const QModelIndex group = Table()->model()->index(0, 0);
+        QCOMPARE(group.data().toString(), QString::fromLatin1(longWord));
+        QCOMPARE(group.data(Qt::ToolTipRole).toString(), QString::fromLatin1(longWord));
+        QVERIFY(Table()->columnWidth(0) < Table()->fontMetrics().horizontalAdvance(longWord));
+    }
+
+    // Rows selected in the table are copied as tab-separated lines.
+    void ctrl_c_copies_the_selected_rows() {
+        WritePage("a.htm", Words("alpha", 5) + Words("bravo", 4) + Words("charlie", 3));
+        Start();
+        QCOMPARE(TableRows(), QStringList({"alpha=5", "bravo=4", "charlie=3"}));
+        QApplication::clipboard()->clear();
+        const auto rowCentre = [this](int row) {
+            return Table()->visualRect(Table()->model()->index(row, 0)).center();
+        };
+        QTest::mouseClick(Table()->viewport(), Qt::LeftButton, {}, rowCentre(2));
+        QTest::mouseClick(Table()->viewport(), Qt::LeftButton, Qt::ControlModifier, rowCentre(0));
+        QTest::keyClick(Table(), Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QApplication::clipboard()->text(), QString("alpha\t5\ncharlie\t3\n"));
+    }
+
+    // The list's items are 15 px high at the default font and as high as
+    // a larger font needs.
+    void the_item_height_follows_the_font() {
+        WritePage("a.htm", Words("alpha", 3));
+        WritePage("b.htm", Words("bravo", 3));
+        Start();
+        QCOMPARE(List()->gridSize().height(), 15);
+        QCOMPARE(List()->visualRect(List()->model()->index(1, 0)).top() -
+                     List()->visualRect(List()->model()->index(0, 0)).top(),
+                 15);
+        QFont larger = List()->font();
+        larger.setPixelSize(24);
+        List()->setFont(larger);
+        QCoreApplication::processEvents();
+        const int height = List()->gridSize().height();
+        QVERIFY2(height > QFontMetrics(larger).height(), qPrintable(QString::number(height)));
+        QCOMPARE(List()->visualRect(List()->model()->index(1, 0)).top() -
+                     List()->visualRect(List()->model()->index(0, 0)).top(),
+                 height);
+    }
+
+    // Closing the window during a long scan ends the scan, and with it the
+    // event loop the program runs in.
+    void closing_during_a_scan_stops_it_and_the_program_ends() {
+        for (int i = 0; i < 300; ++i)
+            WritePage(QString("p%1.htm").arg(i, 3, 10, QChar('0')), Words("alpha", 3));
+        Start();
+        int rounds = 0;
+        QTimer ticker;
+        ticker.setInterval(0);
+        connect(&ticker, &QTimer::timeout, this, [&] {
+            if (++rounds != 50)
+                return;
+            ticker.stop();
+            QVERIFY(form_->close());
+        });
+        bool scanReturned = false;
+        bool hung = false;
+        QTimer::singleShot(0, this, [&] {
+            ticker.start();
+            form_->Box1Button2Click();
+            scanReturned = true;
+        });
+        // Should the scan go on, the loop would never end: a guard ends it.
+        QTimer::singleShot(30000, this, [&] {
+            hung = true;
+            QCoreApplication::quit();
+        });
+        QCoreApplication::exec();  // ends when the last window has closed
+        QVERIFY(!hung);
+        QVERIFY(scanReturned);
+        QVERIFY(!form_->isVisible());
+        // The events were handled about once a file: some 50 files were met
+        // before the close, and none is taken after it.
+        QVERIFY2(List()->model()->rowCount() < 100,
+                 qPrintable(QString("%1 of 300 items listed after the close")
+                                .arg(List()->model()->rowCount())));
+    }
+
   private:
     void Start() {
         auto dialogs = std::make_unique<FakeDialogs>();
@@ -824,6 +1062,30 @@ class MainWindowTest : public QObject {
     void ClickItem(int row) {
         const QRect rect = List()->visualRect(List()->model()->index(row, 0));
         QTest::mouseClick(List()->viewport(), Qt::LeftButton, {}, rect.center());
+    }
+
+    QStringList SelectedItems() const {
+        QStringList items;
+        for (const QModelIndex& index : List()->selectionModel()->selectedIndexes())
+            items.append(index.data().toString());
+        return items;
+    }
+
+    // The middle of an item's check box, where the style draws it.
+    QPoint CheckBoxCentre(int row) const {
+        const QModelIndex index = List()->model()->index(row, 0);
+        QStyleOptionViewItem option;
+        option.initFrom(List()->viewport());
+        option.rect = List()->visualRect(index);
+        option.features =
+            QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDisplay;
+        option.text = index.data().toString();
+        option.font = List()->font();
+        option.fontMetrics = List()->fontMetrics();
+        return List()
+            ->style()
+            ->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, List())
+            .center();
     }
 
     QStringList TableRows() const {
