@@ -33,10 +33,31 @@ constexpr std::array<bool, 256> BlankedByteTable() {
     return table;
 }
 
+// Whether text holds mark (upper case) with a to z in any case.
+bool HoldsIgnoringAsciiCase(std::string_view text, std::string_view mark) {
+    const char first = mark.front();
+    const char firstLower = static_cast<char>(first - 'A' + 'a');
+    for (std::size_t at = 0; at + mark.size() <= text.size(); ++at) {
+        if (text[at] != first && text[at] != firstLower) {
+            continue;
+        }
+        std::size_t i = 1;
+        while (i < mark.size() && (text[at + i] == mark[i] ||
+                                   text[at + i] == static_cast<char>(mark[i] - 'A' + 'a'))) {
+            ++i;
+        }
+        if (i == mark.size()) {
+            return true;
+        }
+    }
+    return false;
+}
+
 bool LooksLikeMarkup(std::string_view text) {
-    const std::string upper = UpperAscii(text);
     for (std::string_view mark : kRejectTable) {
-        if (upper.find(mark) != std::string::npos) {
+        const bool found = mark.size() == 1 ? text.find(mark) != std::string_view::npos
+                                            : HoldsIgnoringAsciiCase(text, mark);
+        if (found) {
             return true;
         }
     }
@@ -45,26 +66,28 @@ bool LooksLikeMarkup(std::string_view text) {
 
 // Blanks and entities turn into blanks only, and no entry holds a blank, so
 // one pass over the bytes gives what the entries applied one after the other
-// would give.
-std::string BlankPunctuation(std::string_view text) {
+// would give. Works on text[from, end).
+void BlankPunctuation(std::string& text, std::size_t from) {
     static constexpr std::array<bool, 256> kBlanked = BlankedByteTable();
-    std::string result(text);
-    for (std::string_view entity : kEntityTable) {
-        if (result.find(entity) != std::string::npos) {
-            result = ReplaceAll(result, entity, " ");
+    if (text.find('&', from) != std::string::npos) {
+        std::string result = text.substr(from);
+        for (std::string_view entity : kEntityTable) {
+            if (result.find(entity) != std::string::npos) {
+                result = ReplaceAll(result, entity, " ");
+            }
+        }
+        text.replace(from, std::string::npos, result);
+    }
+    for (std::size_t i = from; i < text.size(); ++i) {
+        if (kBlanked[static_cast<unsigned char>(text[i])]) {
+            text[i] = ' ';
         }
     }
-    for (char& c : result) {
-        if (kBlanked[static_cast<unsigned char>(c)]) {
-            c = ' ';
-        }
-    }
-    return result;
 }
 
 // Removes the first '&' through a ';' that follows it within seven characters.
-void RemoveFirstEntity(std::string& text) {
-    const std::size_t amp = text.find('&');
+void RemoveFirstEntity(std::string& text, std::size_t from) {
+    const std::size_t amp = text.find('&', from);
     if (amp == std::string::npos) {
         return;
     }
@@ -76,28 +99,40 @@ void RemoveFirstEntity(std::string& text) {
     }
 }
 
-void CollapseBlanks(std::string& text) {
-    std::size_t out = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == ' ' && out > 0 && text[out - 1] == ' ') {
+// Collapses runs of blanks and trims the ends of text[from, end).
+void CollapseAndTrim(std::string& text, std::size_t from) {
+    std::size_t out = from;
+    for (std::size_t i = from; i < text.size(); ++i) {
+        if (text[i] == ' ' && out > from && text[out - 1] == ' ') {
             continue;
         }
         text[out++] = text[i];
     }
     text.resize(out);
+    const std::string_view trimmed = TrimBlank(std::string_view(text).substr(from));
+    const std::size_t lead = static_cast<std::size_t>(trimmed.data() - text.data()) - from;
+    text.erase(from, lead);
+    text.resize(from + trimmed.size());
 }
 
 }  // namespace
 
-std::string CleanFragment(std::string_view text) {
+void CleanFragmentInto(std::string_view text, std::string& out) {
     text = TrimBlank(text);
     if (text.empty() || LooksLikeMarkup(text)) {
-        return {};
+        return;
     }
-    std::string result = BlankPunctuation(text);
-    RemoveFirstEntity(result);
-    CollapseBlanks(result);
-    return std::string(TrimBlank(result));
+    const std::size_t from = out.size();
+    out.append(text);
+    BlankPunctuation(out, from);
+    RemoveFirstEntity(out, from);
+    CollapseAndTrim(out, from);
+}
+
+std::string CleanFragment(std::string_view text) {
+    std::string result;
+    CleanFragmentInto(text, result);
+    return result;
 }
 
 }  // namespace lexoscope
