@@ -1,5 +1,6 @@
 #include "core/checked_run.h"
 
+#include <oneapi/tbb/global_control.h>
 #include <oneapi/tbb/info.h>
 #include <oneapi/tbb/parallel_pipeline.h>
 #include <oneapi/tbb/task_arena.h>
@@ -186,6 +187,9 @@ RunOutcome RunCheckedPages(const std::vector<FileEntry>& entries, const RunSetti
         }
     } else {
         std::size_t next = 0;
+        // More threads than cores are allowed when asked for.
+        const oneapi::tbb::global_control allowed(
+            oneapi::tbb::global_control::max_allowed_parallelism, threads);
         oneapi::tbb::task_arena arena(static_cast<int>(threads));
         arena.execute([&] {
             oneapi::tbb::parallel_pipeline(
