@@ -33,32 +33,43 @@ constexpr std::array<bool, 256> BlankedByteTable() {
     return table;
 }
 
-// Whether text holds mark (upper case) with a to z in any case.
-bool HoldsIgnoringAsciiCase(std::string_view text, std::string_view mark) {
-    const char first = mark.front();
-    const char firstLower = static_cast<char>(first - 'A' + 'a');
-    for (std::size_t at = 0; at + mark.size() <= text.size(); ++at) {
-        if (text[at] != first && text[at] != firstLower) {
-            continue;
-        }
-        std::size_t i = 1;
-        while (i < mark.size() && (text[at + i] == mark[i] ||
-                                   text[at + i] == static_cast<char>(mark[i] - 'A' + 'a'))) {
-            ++i;
-        }
-        if (i == mark.size()) {
-            return true;
+// Whether the text at i holds mark (upper case), a to z in any case.
+bool MarkAt(std::string_view text, std::size_t i, std::string_view mark) {
+    if (i + mark.size() > text.size()) {
+        return false;
+    }
+    for (std::size_t k = 0; k < mark.size(); ++k) {
+        const char c = text[i + k];
+        if (c != mark[k] && c != static_cast<char>(mark[k] - 'A' + 'a')) {
+            return false;
         }
     }
-    return false;
+    return true;
 }
 
+// One pass for the whole reject table: each mark is looked for only where
+// its first character stands.
 bool LooksLikeMarkup(std::string_view text) {
-    for (std::string_view mark : kRejectTable) {
-        const bool found = mark.size() == 1 ? text.find(mark) != std::string_view::npos
-                                            : HoldsIgnoringAsciiCase(text, mark);
-        if (found) {
-            return true;
+    static_assert(kRejectTable.size() == 5);  // the cases below
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        switch (text[i]) {
+            case '>':
+            case '}':
+                return true;
+            case 'H':
+            case 'h':
+                if (MarkAt(text, i, "HTTP") || MarkAt(text, i, "HREF")) {
+                    return true;
+                }
+                break;
+            case 'I':
+            case 'i':
+                if (MarkAt(text, i, "IMG")) {
+                    return true;
+                }
+                break;
+            default:
+                break;
         }
     }
     return false;

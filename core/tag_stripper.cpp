@@ -160,6 +160,7 @@ class PageWalk {
             }
         }
         offset_ = 0;
+        lineHasOpen_ = line_.find('<') != std::string_view::npos;
     }
 
     void CleanAndAppend(std::string_view candidate) {
@@ -173,7 +174,13 @@ class PageWalk {
     bool IsLastLine() const { return lines_.ReadAll(); }
     std::string_view Text() const { return line_.substr(offset_); }
     std::string_view Upper() const { return std::string_view(upperLine_).substr(offset_); }
-    bool Has(std::string_view mark) const { return Upper().find(mark) != std::string_view::npos; }
+    bool Has(std::string_view mark) const {
+        // Only ever cut from the front: a line without '<' holds no tag mark.
+        if (mark.front() == '<' && !lineHasOpen_) {
+            return false;
+        }
+        return Upper().find(mark) != std::string_view::npos;
+    }
     bool HasChar(char c) const { return Text().find(c) != std::string_view::npos; }
 
     Lines lines_;
@@ -181,6 +188,7 @@ class PageWalk {
     Sink& sink_;
     std::string fragment_;
     std::string_view line_;
+    bool lineHasOpen_ = false;
     std::string upperLine_;
     std::size_t offset_ = 0;
 };
