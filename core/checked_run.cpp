@@ -5,6 +5,7 @@
 #include <oneapi/tbb/parallel_pipeline.h>
 #include <oneapi/tbb/task_arena.h>
 
+#include <atomic>
 #include <exception>
 #include <memory>
 #include <new>
@@ -97,8 +98,39 @@ class CheckedRun {
         }
     }
 
-    // The ordered step: what the plain run does after each entry.
+    // The ordered step: what the plain run does after each entry. An error
+    // is kept, not thrown, so that the pages still in the pipeline are
+    // released in order; entries after it change nothing.
     void Finish(PageJob& job) {
+        if (failed_) {
+            return;
+        }
+        try {
+            FinishInOrder(job);
+        } catch (...) {
+            error_ = std::current_exception();
+            failed_ = true;
+        }
+    }
+
+    bool Failed() const { return failed_; }
+
+    void ThrowIfFailed() const {
+        if (error_) {
+            std::rethrow_exception(error_);
+        }
+    }
+
+    void Group() {
+        Report(CheckedRunProgress::Step::Grouping, count_);
+        if (ignoreError_) {
+            std::rethrow_exception(ignoreError_);
+        }
+        grouper_.AppendRows(buffers_.table);
+    }
+
+  private:
+    void FinishInOrder(PageJob& job) {
         if (job.loaded) {
             buffers_.page = std::move(*job.page);
         }
@@ -117,15 +149,6 @@ class CheckedRun {
         Report(CheckedRunProgress::Step::Pages, job.index + 1);
     }
 
-    void Group() {
-        Report(CheckedRunProgress::Step::Grouping, count_);
-        if (ignoreError_) {
-            std::rethrow_exception(ignoreError_);
-        }
-        grouper_.AppendRows(buffers_.table);
-    }
-
-  private:
     void Report(CheckedRunProgress::Step step, std::size_t done) const {
         if (options_.onProgress) {
             options_.onProgress({step, done, count_, bytesRead_});
@@ -140,6 +163,8 @@ class CheckedRun {
     WordGrouper grouper_;
     std::size_t count_;
     std::uint64_t bytesRead_ = 0;
+    std::atomic<bool> failed_ = false;  // read by the input step on any thread
+    std::exception_ptr error_;
 };
 
 // Pages in flight per thread: enough that one large page does not hold the
@@ -167,6 +192,7 @@ void RunCheckedFiles(std::size_t count, const std::function<FileEntry(std::size_
         const std::shared_ptr<PageJob> job = run.Start(i, entryAt(i));
         run.Work(*job);
         run.Finish(*job);
+        run.ThrowIfFailed();
     }
     run.Group();
 }
@@ -184,6 +210,7 @@ RunOutcome RunCheckedPages(const std::vector<FileEntry>& entries, const RunSetti
             const std::shared_ptr<PageJob> job = run.Start(i, entries[i]);
             run.Work(*job);
             run.Finish(*job);
+            run.ThrowIfFailed();
         }
     } else {
         std::size_t next = 0;
@@ -197,7 +224,8 @@ RunOutcome RunCheckedPages(const std::vector<FileEntry>& entries, const RunSetti
                 oneapi::tbb::make_filter<void, std::shared_ptr<PageJob>>(
                     oneapi::tbb::filter_mode::serial_in_order,
                     [&](oneapi::tbb::flow_control& control) -> std::shared_ptr<PageJob> {
-                        if (next == entries.size() || options.stop.stop_requested()) {
+                        if (next == entries.size() || run.Failed() ||
+                            options.stop.stop_requested()) {
                             stopped = next < entries.size();
                             control.stop();
                             return nullptr;
@@ -216,6 +244,7 @@ RunOutcome RunCheckedPages(const std::vector<FileEntry>& entries, const RunSetti
                         [&](std::shared_ptr<PageJob> job) { run.Finish(*job); }));
         });
     }
+    run.ThrowIfFailed();
     if (stopped || options.stop.stop_requested()) {
         return RunOutcome::Stopped;
     }
