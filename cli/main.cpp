@@ -3,11 +3,14 @@
 // stdout, no result file), 2 a usage error.
 #include <cstdio>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "cli/options.h"
+#include "cli/progress_line.h"
 #include "core/buffers.h"
+#include "core/checked_run.h"
 #include "core/codepage.h"
 #include "core/error.h"
 #include "core/folder_scan.h"
@@ -63,6 +66,29 @@ std::string Lines(const std::vector<std::string>& lines, const CodePage& codePag
     return text;
 }
 
+void RunChecked(const cli::Options& options, const std::vector<std::string>& paths,
+                const lexoscope::RunSettings& settings, lexoscope::Buffers& buffers) {
+    std::vector<lexoscope::FileEntry> entries;
+    entries.reserve(paths.size());
+    for (const std::string& path : paths) {
+        entries.push_back({path, true});
+    }
+    std::optional<cli::ProgressLine> progress;
+    if (cli::ProgressLine::Wanted(options.quiet)) {
+        progress.emplace();
+    }
+    lexoscope::CheckedRunOptions runOptions;
+    runOptions.threads = options.threads;
+    // Only the earlier stages print the fragments.
+    runOptions.keepFragments = options.stage != cli::Stage::Table;
+    if (progress) {
+        runOptions.onProgress = [&](const lexoscope::CheckedRunProgress& done) {
+            progress->Show(done);
+        };
+    }
+    lexoscope::RunCheckedPages(entries, settings, buffers, runOptions);
+}
+
 // Runs the analysis and returns what goes to stdout; throws lexoscope::Error.
 std::string Run(const cli::Options& options, const CodePage& codePage) {
     std::vector<std::string> paths = options.files;
@@ -88,12 +114,7 @@ std::string Run(const cli::Options& options, const CodePage& codePage) {
         for (const std::string& path : paths) {
             ExistsOrSayWhy(path);
         }
-        lexoscope::RunCheckedFiles(
-            paths.size(),
-            [&](std::size_t i) {
-                return lexoscope::FileEntry{paths[i], true};
-            },
-            {}, settings, buffers);
+        RunChecked(options, paths, settings, buffers);
     } else if (!paths.empty() && ExistsOrSayWhy(paths.front())) {
         lexoscope::RunSingleFile(paths.front(), settings, buffers);
     }

@@ -18,6 +18,8 @@ const char* const kUsage =
     "  --codepage NAME        the 8-bit code page (default from the locale)\n"
     "  --stage STAGE          print fragments, words or table (default table)\n"
     "  -o, --output FILE      also save the table (key=value, CR LF, code page bytes)\n"
+    "  --threads N            pages read at once by --checked (default: every core)\n"
+    "  -q, --quiet            no progress line on a terminal\n"
     "  -h, --help             show this help\n"
     "      --version          show the version\n"
     "\n"
@@ -27,7 +29,18 @@ namespace {
 
 bool TakesValue(const std::string& option) {
     return option == "--dir" || option == "--mask" || option == "--codepage" ||
-           option == "--stage" || option == "-o" || option == "--output";
+           option == "--stage" || option == "-o" || option == "--output" || option == "--threads";
+}
+
+unsigned ParseThreads(const std::string& text) {
+    constexpr unsigned long kMost = 1024;
+    const bool digits = !text.empty() && text.size() <= 4 &&
+                        text.find_first_not_of("0123456789") == std::string::npos;
+    const unsigned long threads = digits ? std::stoul(text) : 0;
+    if (threads == 0 || threads > kMost) {
+        throw UsageError("--threads needs a number from 1 to 1024, not \"" + text + "\"");
+    }
+    return static_cast<unsigned>(threads);
 }
 
 Stage ParseStage(const std::string& text) {
@@ -57,6 +70,10 @@ void Apply(Options& options, const std::string& option, const std::string& value
         options.stage = ParseStage(value);
     } else if (option == "-o" || option == "--output") {
         options.output = value;
+    } else if (option == "--threads") {
+        options.threads = ParseThreads(value);
+    } else if (option == "-q" || option == "--quiet") {
+        options.quiet = true;
     } else if (option == "--subdirs") {
         options.subdirs = true;
         dirOnlyGiven = true;

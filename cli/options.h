@@ -18,7 +18,9 @@ struct Options {
     bool keywords = false;
     std::string codePage;  // empty: from the locale
     Stage stage = Stage::Table;
-    std::string output;  // empty: no result file
+    std::string output;    // empty: no result file
+    unsigned threads = 0;  // pages worked on at once in a checked run; 0: every core
+    bool quiet = false;    // no progress line
     bool help = false;
     bool version = false;
 };

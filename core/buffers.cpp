@@ -1,5 +1,8 @@
 #include "core/buffers.h"
 
+#include <algorithm>
+#include <array>
+#include <stdexcept>
 #include <utility>
 
 #include "core/error.h"
@@ -68,39 +71,75 @@ std::u16string DecodeUtf16(std::string_view bytes, bool littleEndian) {
 }  // namespace
 
 void Page1List::Clear() {
-    lines_.clear();
-    unicodeLengths_.clear();
+    text_.clear();
+    count_ = 0;
+    longLines_.clear();
+}
+
+void Page1List::NoteLength(std::size_t unicodeLength) {
+    if (unicodeLength > kMaxLineLength) {
+        longLines_.push_back(count_);
+    }
+    ++count_;
+}
+
+void Page1List::AppendLine(std::string_view line) {
+    text_.append(line);
+    text_.push_back('\n');
+    NoteLength(line.size());
 }
 
 void Page1List::AppendLines(const std::vector<std::string>& lines) {
     // Widening gives one code unit a byte, and narrowing restores every byte.
     for (const std::string& line : lines) {
-        lines_.push_back(line);
-        unicodeLengths_.push_back(line.size());
+        AppendLine(line);
     }
 }
 
 void Page1List::AppendUnicode(std::u16string_view line) {
-    lines_.push_back(codePage_->Narrow(line));
-    unicodeLengths_.push_back(line.size());
+    text_.append(codePage_->Narrow(line));
+    text_.push_back('\n');
+    NoteLength(line.size());
 }
 
-void Page1List::LoadPageFile(const std::string& path) {
-    const std::string bytes = ReadWholeFile(path);
+std::size_t Page1List::LoadPageFile(const std::string& path) {
+    std::string bytes = ReadWholeFile(path, NulRule::EndsEightBitText);
+    const std::size_t read = bytes.size();
     Clear();
     const Encoding encoding = DetectByteOrderMark(bytes);
     if (encoding == Encoding::EightBit) {
         // Every byte widens to one code unit and narrows back to itself, so
-        // the lines are cut on the widened units and kept as bytes.
-        const CodePage& page = *codePage_;
-        SplitUnicodeLines(
-            bytes.size(),
-            [&](std::size_t i) { return page.WidenByte(static_cast<unsigned char>(bytes[i])); },
-            [&](std::size_t start, std::size_t end) {
-                lines_.push_back(bytes.substr(start, end - start));
-                unicodeLengths_.push_back(end - start);
-            });
-        return;
+        // the breaks are found on the widened units and the bytes kept; the
+        // read stopped at the first NUL. The breaks become '\n' in place.
+        std::array<bool, 256> isBreak{};
+        for (int byte = 0; byte < 256; ++byte) {
+            const char16_t unit = codePage_->WidenByte(static_cast<unsigned char>(byte));
+            isBreak[static_cast<std::size_t>(byte)] =
+                unit == u'\r' || unit == u'\n' || unit == kLineSeparator;
+        }
+        text_ = std::move(bytes);
+        const std::size_t size = text_.size();
+        std::size_t out = 0;
+        std::size_t lineStart = 0;
+        for (std::size_t i = 0; i < size;) {
+            const char c = text_[i++];
+            if (!isBreak[static_cast<unsigned char>(c)]) {
+                text_[out++] = c;
+                continue;
+            }
+            NoteLength(out - lineStart);
+            text_[out++] = '\n';
+            if (c == '\r' && i < size && text_[i] == '\n') {
+                ++i;
+            }
+            lineStart = out;
+        }
+        text_.resize(out);
+        if (lineStart < out) {
+            NoteLength(out - lineStart);
+            text_.push_back('\n');
+        }
+        return read;
     }
 
     std::u16string text;
@@ -110,27 +149,46 @@ void Page1List::LoadPageFile(const std::string& path) {
         text =
             DecodeUtf16(std::string_view(bytes).substr(2), encoding == Encoding::Utf16LittleEndian);
     }
+    std::string().swap(bytes);
     SplitUnicodeLines(
         text.size(), [&](std::size_t i) { return text[i]; },
         [&](std::size_t start, std::size_t end) {
             AppendUnicode(std::u16string_view(text).substr(start, end - start));
         });
+    return read;
 }
 
 std::string Page1List::AnsiStrings(std::size_t i) const {
-    if (unicodeLengths_.at(i) > kMaxLineLength) {
+    if (i >= count_) {
+        throw std::out_of_range("Page1List::AnsiStrings");
+    }
+    if (std::binary_search(longLines_.begin(), longLines_.end(), i)) {
         throw Error("Line too long");
     }
-    return lines_[i];
+    std::size_t start = 0;
+    for (std::size_t line = 0; line < i; ++line) {
+        start = text_.find('\n', start) + 1;
+    }
+    return text_.substr(start, text_.find('\n', start) - start);
+}
+
+std::string_view Page1List::AnsiText() const {
+    if (!longLines_.empty()) {
+        throw Error("Line too long");
+    }
+    return text_;
 }
 
 std::vector<std::string> Page1List::AnsiLines() const {
-    for (std::size_t length : unicodeLengths_) {
-        if (length > kMaxLineLength) {
-            throw Error("Line too long");
-        }
+    const std::string_view text = AnsiText();
+    std::vector<std::string> lines;
+    lines.reserve(count_);
+    for (std::size_t start = 0; start < text.size();) {
+        const std::size_t end = text.find('\n', start);
+        lines.emplace_back(text.substr(start, end - start));
+        start = end + 1;
     }
-    return lines_;
+    return lines;
 }
 
 void Page2List::AppendLines(std::vector<std::string>&& lines) {

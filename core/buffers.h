@@ -10,37 +10,47 @@
 namespace lexoscope {
 
 // The page buffer: the lines of one page. The analysis reads it only through
-// its 8-bit view, line by line.
+// its 8-bit view, line by line. The lines are held narrowed in one text, each
+// followed by '\n' (no line holds a break), so a page of many short lines
+// costs about its own size.
 class Page1List {
   public:
     explicit Page1List(const CodePage& codePage) : codePage_(&codePage) {}
 
-    std::size_t Count() const { return lines_.size(); }
+    std::size_t Count() const { return count_; }
     void Clear();
 
     // Widens each 8-bit line and appends it; empty lines stay empty lines.
     void AppendLines(const std::vector<std::string>& lines);
+    // The same for one line (widening gives one code unit a byte).
+    void AppendLine(std::string_view line);
 
     // Replaces the content by the file, decoded by its byte-order mark alone.
-    // When the file cannot be opened the content stays as it was.
-    void LoadPageFile(const std::string& path);
+    // When the file cannot be opened the content stays as it was. Returns
+    // the bytes read (up to the NUL that ends an 8-bit page).
+    std::size_t LoadPageFile(const std::string& path);
 
     // Line i narrowed to the code page. A line of more than 65,535 code units
-    // cannot be read: throws Error("Line too long").
+    // cannot be read: throws Error("Line too long"). Finds the line from the
+    // first one on.
     std::string AnsiStrings(std::size_t i) const;
     // All lines through the 8-bit view, in order (the tag stripper's copy).
     std::vector<std::string> AnsiLines() const;
+    // The same without copies: every line followed by '\n'. Throws "Line too
+    // long" as AnsiLines does.
+    std::string_view AnsiText() const;
 
     static constexpr std::size_t kMaxLineLength = 65535;
 
   private:
     void AppendUnicode(std::u16string_view line);
+    void NoteLength(std::size_t unicodeLength);
 
     const CodePage* codePage_;
-    // Lines are held narrowed; the length of each line in UTF-16 code units
-    // is kept for the read limit.
-    std::vector<std::string> lines_;
-    std::vector<std::size_t> unicodeLengths_;
+    std::string text_;
+    std::size_t count_ = 0;
+    // The lines longer than the read limit, in code units: their indexes.
+    std::vector<std::size_t> longLines_;
 };
 
 // The fragment buffer: one cleaned fragment a line.

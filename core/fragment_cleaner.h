@@ -10,4 +10,7 @@ namespace lexoscope {
 // entity and collapses runs of blanks. May return the empty text.
 std::string CleanFragment(std::string_view text);
 
+// The same, appended to out (reusing its storage).
+void CleanFragmentInto(std::string_view text, std::string& out);
+
 }  // namespace lexoscope

@@ -46,7 +46,20 @@ std::string FullPath(const std::string& path) {
     return directory + path;
 }
 
-std::string ReadWholeFile(const std::string& path) {
+namespace {
+
+constexpr std::size_t kChunk = std::size_t{1} << 16;
+// Reading may stop early, so a huge (or sparse) file reserves no more than this.
+constexpr std::size_t kMaxReserveWhenCut = std::size_t{16} << 20;
+
+bool StartsWithByteOrderMark(std::string_view bytes) {
+    return bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF") ||
+           bytes.starts_with("\xEF\xBB\xBF");
+}
+
+}  // namespace
+
+std::string ReadWholeFile(const std::string& path, NulRule nulRule) {
     const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         ThrowOpenError(path, errno);
@@ -54,14 +67,19 @@ std::string ReadWholeFile(const std::string& path) {
     struct stat status {};
     std::string bytes;
     if (fstat(fd, &status) == 0 && status.st_size > 0) {
-        bytes.reserve(static_cast<std::size_t>(status.st_size));
+        const auto size = static_cast<std::size_t>(status.st_size);
+        // One chunk more: the read that finds the end needs room too.
+        bytes.reserve((nulRule == NulRule::Keep ? size : std::min(size, kMaxReserveWhenCut)) +
+                      kChunk);
     }
-    char chunk[1 << 16];
+    std::size_t scanned = 0;  // no NUL before this
+    bool cutAtNul = nulRule == NulRule::EndsText;
+    bool decided = nulRule != NulRule::EndsEightBitText;
     for (;;) {
-        const ssize_t count = read(fd, chunk, sizeof chunk);
-        if (count == 0) {
-            break;
-        }
+        const std::size_t before = bytes.size();
+        bytes.resize(before + kChunk);
+        const ssize_t count = read(fd, bytes.data() + before, kChunk);
+        bytes.resize(before + static_cast<std::size_t>(std::max<ssize_t>(count, 0)));
         if (count < 0) {
             if (errno == EINTR) {
                 continue;
@@ -70,35 +88,34 @@ std::string ReadWholeFile(const std::string& path) {
             close(fd);
             ThrowOpenError(path, error);
         }
-        bytes.append(chunk, static_cast<std::size_t>(count));
+        if (!decided && (bytes.size() >= 3 || count == 0)) {
+            decided = true;
+            cutAtNul = !StartsWithByteOrderMark(bytes);
+        }
+        if (cutAtNul) {
+            const std::size_t nul = std::string_view(bytes).find('\0', scanned);
+            if (nul != std::string_view::npos) {
+                bytes.resize(nul);
+                break;
+            }
+            scanned = bytes.size();
+        }
+        if (count == 0) {
+            break;
+        }
     }
     close(fd);
     return bytes;
 }
 
 std::vector<std::string> SplitTextLines(std::string_view content) {
-    content = content.substr(0, content.find('\0'));
     std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (start < content.size()) {
-        std::size_t end = content.find_first_of("\r\n", start);
-        if (end == std::string_view::npos) {
-            end = content.size();
-        }
-        lines.emplace_back(content.substr(start, end - start));
-        start = end;
-        if (start < content.size() && content[start] == '\r') {
-            ++start;
-        }
-        if (start < content.size() && content[start] == '\n') {
-            ++start;
-        }
-    }
+    ForEachTextLine(content, [&](std::string_view line) { lines.emplace_back(line); });
     return lines;
 }
 
 std::vector<std::string> ReadTextLines(const std::string& path) {
-    return SplitTextLines(ReadWholeFile(path));
+    return SplitTextLines(ReadWholeFile(path, NulRule::EndsText));
 }
 
 bool SniffUtf8Charset(const CodePage& codePage, const std::vector<std::string>& lines) {

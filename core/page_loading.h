@@ -17,8 +17,35 @@ std::vector<std::string> ReadTextLines(const std::string& path);
 // Cuts bytes into lines by the rule of ReadTextLines.
 std::vector<std::string> SplitTextLines(std::string_view content);
 
-// Reads a whole file as bytes, with the open error of ReadTextLines.
-std::string ReadWholeFile(const std::string& path);
+// Where a NUL byte ends what is read of a file: never; always; or unless the
+// file begins with a byte-order mark (UTF-16 text is full of zero bytes, and
+// a UTF-8 page is decoded whole).
+enum class NulRule { Keep, EndsText, EndsEightBitText };
+
+// Reads a whole file as bytes, with the open error of ReadTextLines; where
+// the rule says so, reading stops at the first NUL and the NUL is dropped.
+std::string ReadWholeFile(const std::string& path, NulRule nulRule = NulRule::Keep);
+
+// Calls onLine with each line of bytes cut by the rule of ReadTextLines.
+template <typename OnLine>
+void ForEachTextLine(std::string_view content, OnLine onLine) {
+    content = content.substr(0, content.find('\0'));
+    std::size_t start = 0;
+    while (start < content.size()) {
+        std::size_t end = content.find_first_of("\r\n", start);
+        if (end == std::string_view::npos) {
+            end = content.size();
+        }
+        onLine(content.substr(start, end - start));
+        start = end;
+        if (start < content.size() && content[start] == '\r') {
+            ++start;
+        }
+        if (start < content.size() && content[start] == '\n') {
+            ++start;
+        }
+    }
+}
 
 // Whether one of the first 21 lines holds both "CHARSET" and "UTF", in any case.
 bool SniffUtf8Charset(const CodePage& codePage, const std::vector<std::string>& lines);

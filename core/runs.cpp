@@ -1,5 +1,8 @@
 #include "core/runs.h"
 
+#include <new>
+
+#include "core/error.h"
 #include "core/page_loading.h"
 #include "core/tag_stripper.h"
 #include "core/text.h"
@@ -11,46 +14,42 @@ namespace {
 
 // A line needs more than this many characters once trimmed to be converted.
 constexpr std::size_t kUnconvertedLength = 2;
+constexpr std::size_t kSniffedLines = 21;
 
-void ConvertUtf8Lines(const CodePage& codePage, std::vector<std::string>& lines) {
-    for (std::string& line : lines) {
-        if (TrimBlank(line).size() > kUnconvertedLength) {
-            line = Utf8LineToCodePage(codePage, line);
+// The page's lines into the page buffer, converted from UTF-8 when one of the
+// first 21 declares it; one line at a time, so a page of many short lines
+// costs about its own size.
+void LoadLines(std::string_view content, const CodePage& codePage, Page1List& page) {
+    std::vector<std::string> head;
+    ForEachTextLine(content, [&](std::string_view line) {
+        if (head.size() < kSniffedLines) {
+            head.emplace_back(line);
         }
-    }
+    });
+    const bool convert = SniffUtf8Charset(codePage, head);
+    ForEachTextLine(content, [&](std::string_view line) {
+        if (convert && TrimBlank(line).size() > kUnconvertedLength) {
+            page.AppendLine(Utf8LineToCodePage(codePage, line));
+        } else {
+            page.AppendLine(line);
+        }
+    });
 }
 
 }  // namespace
 
 void RunSingleFile(const std::string& path, const RunSettings& settings, Buffers& buffers) {
-    std::vector<std::string> lines = ReadTextLines(path);
-    if (!lines.empty()) {
-        if (SniffUtf8Charset(settings.codePage, lines)) {
-            ConvertUtf8Lines(settings.codePage, lines);
-        }
-        buffers.page.AppendLines(lines);
+    try {
+        LoadLines(ReadWholeFile(path, NulRule::EndsText), settings.codePage, buffers.page);
+    } catch (const std::bad_alloc&) {
+        buffers.page.Clear();
+        throw Error("Not enough memory to read the file \"" + FullPath(path) + "\"");
     }
     if (buffers.page.Count() > 0) {
         RemoveTags(buffers.page, settings.keywords, buffers.fragments);
         CalculateWords(settings.codePage, buffers.fragments, buffers.table,
                        settings.ignoreListPath);
     }
-}
-
-void RunCheckedFiles(std::size_t count, const std::function<FileEntry(std::size_t)>& entryAt,
-                     const std::function<void()>& beforeEntry, const RunSettings& settings,
-                     Buffers& buffers) {
-    for (std::size_t i = 0; i < count; ++i) {
-        if (beforeEntry) {
-            beforeEntry();
-        }
-        const FileEntry entry = entryAt(i);
-        if (entry.checked && PassesExistenceTest(entry.path)) {
-            buffers.page.LoadPageFile(entry.path);
-            RemoveTags(buffers.page, settings.keywords, buffers.fragments);
-        }
-    }
-    CalculateWords(settings.codePage, buffers.fragments, buffers.table, settings.ignoreListPath);
 }
 
 }  // namespace lexoscope

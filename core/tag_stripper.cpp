@@ -15,23 +15,54 @@ constexpr std::size_t kMinFragmentLength = 2;
 // line without its first `offset_` characters, since the rules only ever cut
 // from the front; the upper-cased line keeps every character in its place, so
 // the mark tests read the same range of it.
+// The lines of a list of strings.
+class ListedLines {
+  public:
+    explicit ListedLines(const std::vector<std::string>& lines) : lines_(lines) {}
+    bool Empty() const { return lines_.empty(); }
+    std::string_view Next() { return lines_[next_++]; }
+    bool ReadAll() const { return next_ == lines_.size(); }
+
+  private:
+    const std::vector<std::string>& lines_;
+    std::size_t next_ = 0;
+};
+
+// The lines of a text in which each line is followed by '\n'.
+class JoinedLines {
+  public:
+    explicit JoinedLines(std::string_view text) : text_(text) {}
+    bool Empty() const { return text_.empty(); }
+    std::string_view Next() {
+        const std::size_t end = text_.find('\n', next_);
+        const std::string_view line = text_.substr(next_, end - next_);
+        next_ = end + 1;
+        return line;
+    }
+    bool ReadAll() const { return next_ >= text_.size(); }
+
+  private:
+    std::string_view text_;
+    std::size_t next_ = 0;
+};
+
+template <typename Lines, typename Sink>
 class PageWalk {
   public:
-    PageWalk(const std::vector<std::string>& lines, bool keywords)
-        : lines_(lines), keywords_(keywords) {}
+    PageWalk(Lines lines, bool keywords, Sink& sink)
+        : lines_(lines), keywords_(keywords), sink_(sink) {}
 
-    std::vector<std::string> Run() {
-        if (lines_.empty()) {
-            return {};
+    void Run() {
+        if (lines_.Empty()) {
+            return;
         }
-        for (index_ = 0;; ++index_) {
-            EnterLine(index_);
+        for (;;) {
+            EnterNextLine();
             const bool walkEnds = !WorkOnLine();
             if (walkEnds || IsLastLine()) {
                 break;
             }
         }
-        return std::move(fragments_);
     }
 
   private:
@@ -114,35 +145,50 @@ class PageWalk {
             return false;
         }
         do {
-            EnterLine(++index_);
+            EnterNextLine();
         } while (!closes() && !IsLastLine());
         return true;
     }
 
-    void EnterLine(std::size_t index) {
-        line_ = lines_[index];
-        upperLine_ = UpperAscii(line_);
+    void EnterNextLine() {
+        line_ = lines_.Next();
+        // The buffer is reused from line to line: no allocation per line.
+        upperLine_.assign(line_);
+        for (char& c : upperLine_) {
+            if (c >= 'a' && c <= 'z') {
+                c = static_cast<char>(c - 'a' + 'A');
+            }
+        }
         offset_ = 0;
+        lineHasOpen_ = line_.find('<') != std::string_view::npos;
     }
 
     void CleanAndAppend(std::string_view candidate) {
-        std::string fragment = CleanFragment(candidate);
-        if (fragment.size() >= kMinFragmentLength) {
-            fragments_.push_back(std::move(fragment));
+        fragment_.clear();
+        CleanFragmentInto(candidate, fragment_);
+        if (fragment_.size() >= kMinFragmentLength) {
+            sink_(fragment_);
         }
     }
 
-    bool IsLastLine() const { return index_ + 1 == lines_.size(); }
+    bool IsLastLine() const { return lines_.ReadAll(); }
     std::string_view Text() const { return line_.substr(offset_); }
     std::string_view Upper() const { return std::string_view(upperLine_).substr(offset_); }
-    bool Has(std::string_view mark) const { return Upper().find(mark) != std::string_view::npos; }
+    bool Has(std::string_view mark) const {
+        // Only ever cut from the front: a line without '<' holds no tag mark.
+        if (mark.front() == '<' && !lineHasOpen_) {
+            return false;
+        }
+        return Upper().find(mark) != std::string_view::npos;
+    }
     bool HasChar(char c) const { return Text().find(c) != std::string_view::npos; }
 
-    const std::vector<std::string>& lines_;
+    Lines lines_;
     const bool keywords_;
-    std::vector<std::string> fragments_;
-    std::size_t index_ = 0;
+    Sink& sink_;
+    std::string fragment_;
     std::string_view line_;
+    bool lineHasOpen_ = false;
     std::string upperLine_;
     std::size_t offset_ = 0;
 };
@@ -150,11 +196,23 @@ class PageWalk {
 }  // namespace
 
 void RemoveTags(const std::vector<std::string>& lines, bool keywords, Page2List& fragments) {
-    fragments.AppendLines(PageWalk(lines, keywords).Run());
+    std::vector<std::string> found;
+    auto sink = [&](std::string_view fragment) { found.emplace_back(fragment); };
+    PageWalk(ListedLines(lines), keywords, sink).Run();
+    fragments.AppendLines(std::move(found));
 }
 
 void RemoveTags(const Page1List& page, bool keywords, Page2List& fragments) {
-    RemoveTags(page.AnsiLines(), keywords, fragments);
+    std::vector<std::string> found;
+    ForEachFragment(page, keywords, [&](std::string_view fragment) {
+        found.emplace_back(fragment.substr(0, Page2List::kMaxReadBack));
+    });
+    fragments.AppendLines(std::move(found));
+}
+
+void ForEachFragment(const Page1List& page, bool keywords,
+                     const std::function<void(std::string_view)>& onFragment) {
+    PageWalk(JoinedLines(page.AnsiText()), keywords, onFragment).Run();
 }
 
 }  // namespace lexoscope

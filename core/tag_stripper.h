@@ -1,6 +1,8 @@
 #pragma once
 
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/buffers.h"
@@ -14,5 +16,11 @@ void RemoveTags(const std::vector<std::string>& lines, bool keywords, Page2List&
 // The same on the page buffer: reads all its lines through the 8-bit view
 // first, so "Line too long" arises before anything is appended.
 void RemoveTags(const Page1List& page, bool keywords, Page2List& fragments);
+
+// The walk of RemoveTags on the page buffer, each fragment handed over as it
+// is found instead of being kept (whole: the 4,096 read-back limit is the
+// fragment buffer's). Throws "Line too long" before the first one.
+void ForEachFragment(const Page1List& page, bool keywords,
+                     const std::function<void(std::string_view)>& onFragment);
 
 }  // namespace lexoscope

@@ -5,10 +5,9 @@
 #include <cstdint>
 #include <deque>
 #include <string>
-#include <unordered_map>
-#include <unordered_set>
 
 #include "core/text.h"
+#include "core/text_hash.h"
 #include "core/word_list.h"
 
 // The groups are those of the plain walk that compares every remaining word
@@ -442,12 +441,15 @@ struct Group {
     }
 };
 
-// Takes the words in list order and keeps only what decides the groups.
-class WordGrouper {
-  public:
-    explicit WordGrouper(const CodePage& codePage) : codePage_(codePage) {}
+}  // namespace
 
-    void Add(std::string&& word) {
+// Takes the spellings in order of first occurrence and keeps only what
+// decides the groups.
+class WordGrouper::Grouping {
+  public:
+    explicit Grouping(const CodePage& codePage) : codePage_(codePage) {}
+
+    void Add(std::string_view word, std::int32_t occurrences) {
         if (word.size() <= kShortWord) {
             return;  // a group of its own that never grows and is never shown
         }
@@ -455,11 +457,15 @@ class WordGrouper {
         // is decided: it is in the gathered text now.
         if (const auto seen = groupOfSpelling_.find(word); seen != groupOfSpelling_.end()) {
             if (seen->second != kNoGroup) {
-                ++groups_[static_cast<std::size_t>(seen->second)].count;
+                groups_[static_cast<std::size_t>(seen->second)].count += occurrences;
             }
             return;
         }
-        groupOfSpelling_.emplace(word, FirstOccurrence(std::string(word)));
+        const std::int32_t group = FirstOccurrence(std::string(word));
+        if (group != kNoGroup) {
+            groups_[static_cast<std::size_t>(group)].count += occurrences - 1;
+        }
+        groupOfSpelling_.emplace(word, group);
     }
 
     void AppendRows(Page3List& table) const {
@@ -532,12 +538,22 @@ class WordGrouper {
     std::vector<Group> groups_;
     std::deque<std::string> headUppers_;  // stable storage the index points into
     HeadIndex heads_;
-    std::unordered_map<std::string, std::int32_t> groupOfForm_;
-    std::unordered_set<std::string> digitHeads_;
-    std::unordered_map<std::string, std::int32_t> groupOfSpelling_;
+    TextMap<std::int32_t> groupOfForm_;
+    TextSet digitHeads_;
+    TextMap<std::int32_t> groupOfSpelling_;
 };
 
-}  // namespace
+WordGrouper::WordGrouper(const CodePage& codePage)
+    : grouping_(std::make_unique<Grouping>(codePage)) {}
+WordGrouper::~WordGrouper() = default;
+
+void WordGrouper::Add(std::string_view word, std::int32_t occurrences) {
+    grouping_->Add(word, occurrences);
+}
+
+void WordGrouper::AppendRows(Page3List& table) const {
+    grouping_->AppendRows(table);
+}
 
 bool StemMatch(const CodePage& codePage, std::string_view head, std::string_view candidate) {
     if (HoldsDigit(candidate)) {
@@ -560,8 +576,8 @@ bool StemMatch(const CodePage& codePage, std::string_view head, std::string_view
 
 void GroupWords(const CodePage& codePage, std::vector<std::string> words, Page3List& table) {
     WordGrouper grouper(codePage);
-    for (std::string& word : words) {
-        grouper.Add(std::move(word));
+    for (const std::string& word : words) {
+        grouper.Add(word);
     }
     grouper.AppendRows(table);
 }
@@ -570,7 +586,7 @@ void CalculateWords(const CodePage& codePage, const Page2List& fragments, Page3L
                     const std::string& ignoreListPath) {
     WordGrouper grouper(codePage);
     VisitWordList(codePage, fragments.Lines(), ignoreListPath,
-                  [&](std::string&& word) { grouper.Add(std::move(word)); });
+                  [&](std::string&& word) { grouper.Add(word); });
     grouper.AppendRows(table);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,6 +15,25 @@ namespace lexoscope {
 // and one word contains the other, whole or with one or two last characters
 // cut off, while both keep more than three characters.
 bool StemMatch(const CodePage& codePage, std::string_view head, std::string_view candidate);
+
+// The grouping fed word by word. A spelling's group is fixed at its first
+// occurrence, so the words may come as (spelling, occurrences) pairs, the
+// spellings in order of their first occurrence.
+class WordGrouper {
+  public:
+    explicit WordGrouper(const CodePage& codePage);
+    ~WordGrouper();
+    WordGrouper(const WordGrouper&) = delete;
+    WordGrouper& operator=(const WordGrouper&) = delete;
+
+    void Add(std::string_view word, std::int32_t occurrences = 1);
+    // Orders the groups and appends every group seen three times or more.
+    void AppendRows(Page3List& table) const;
+
+  private:
+    class Grouping;
+    std::unique_ptr<Grouping> grouping_;
+};
 
 // Folds the words into groups, orders them by count (ties by descending
 // CompareNoCase of their texts) and appends every group seen three times or

@@ -3,7 +3,6 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <unordered_set>
 
 #include "core/buffers.h"
 #include "core/page_loading.h"
@@ -13,61 +12,48 @@ namespace lexoscope {
 
 namespace {
 
-// A word that stands before a space needs more than this many characters.
-constexpr std::size_t kShortPiece = 2;
-
 bool IgnoreListExists(const std::string& path) {
     struct stat status {};
     return stat(path.c_str(), &status) == 0 && !S_ISDIR(status.st_mode);
 }
 
-template <typename Visit>
-void SplitFragment(std::string_view fragment, Visit visit) {
-    std::string_view rest = TrimBlank(fragment.substr(0, Page2List::kMaxReadBack));
-    if (rest.empty()) {
-        return;
-    }
-    for (std::size_t space = rest.find(' '); space != std::string_view::npos;
-         space = rest.find(' ')) {
-        const std::string_view piece = rest.substr(0, space);
-        if (piece.size() > kShortPiece) {
-            visit(TrimBlank(piece));
-        }
-        rest.remove_prefix(space + 1);
-    }
-    visit(TrimBlank(rest));
-}
+}  // namespace
 
 void EditCharacters(std::string& word) {
     std::erase(word, '"');
     std::replace(word.begin(), word.end(), '@', ' ');
 }
 
-// Entries compare by their upper-case forms, so one hash lookup a word
-// removes every occurrence of every entry.
-class IgnoreSet {
-  public:
-    IgnoreSet(const CodePage& codePage, const std::vector<std::string>& entries)
-        : codePage_(codePage) {
-        for (const std::string& entry : entries) {
-            upperEntries_.insert(codePage.UpperLocale(entry));
-        }
+std::vector<std::string> ReadIgnoreList(const std::string& path) {
+    if (!IgnoreListExists(path)) {
+        return {};
     }
-    bool Contains(std::string_view word) const {
-        return !upperEntries_.empty() && upperEntries_.contains(codePage_.UpperLocale(word));
+    return ReadTextLines(path);
+}
+
+IgnoreSet::IgnoreSet(const CodePage& codePage, const std::vector<std::string>& entries)
+    : codePage_(&codePage) {
+    for (const std::string& entry : entries) {
+        upperEntries_.insert(codePage.UpperLocale(entry));
     }
+}
 
-  private:
-    const CodePage& codePage_;
-    std::unordered_set<std::string> upperEntries_;
-};
-
-}  // namespace
+bool IgnoreSet::Contains(std::string_view word) const {
+    if (upperEntries_.empty()) {
+        return false;
+    }
+    thread_local std::string upper;
+    upper.resize(word.size());
+    for (std::size_t i = 0; i < word.size(); ++i) {
+        upper[i] = static_cast<char>(codePage_->UpperByte(static_cast<unsigned char>(word[i])));
+    }
+    return upperEntries_.contains(std::string_view(upper));
+}
 
 std::vector<std::string> SplitWords(const std::vector<std::string>& fragments) {
     std::vector<std::string> words;
     for (const std::string& fragment : fragments) {
-        SplitFragment(fragment, [&](std::string_view word) { words.emplace_back(word); });
+        ForEachWordOf(fragment, [&](std::string_view word) { words.emplace_back(word); });
     }
     return words;
 }
@@ -87,15 +73,11 @@ void EditWordCharacters(std::vector<std::string>& words) {
 void VisitWordList(const CodePage& codePage, const std::vector<std::string>& fragments,
                    const std::string& ignoreListPath,
                    const std::function<void(std::string&&)>& visit) {
-    std::vector<std::string> entries;
-    if (IgnoreListExists(ignoreListPath)) {
-        entries = ReadTextLines(ignoreListPath);
-    }
-    const IgnoreSet ignored(codePage, entries);
+    const IgnoreSet ignored(codePage, ReadIgnoreList(ignoreListPath));
     // The ignore list sees each word before its double quotes and "@" signs
     // are edited.
     for (const std::string& fragment : fragments) {
-        SplitFragment(fragment, [&](std::string_view piece) {
+        ForEachWordOf(fragment, [&](std::string_view piece) {
             if (!ignored.Contains(piece)) {
                 std::string word(piece);
                 EditCharacters(word);

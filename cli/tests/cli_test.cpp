@@ -2,6 +2,7 @@
 // which scripts rely on.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -217,6 +218,66 @@ TEST_F(CliTest, TheSamplePagesGiveTheirTable) {
     const Result result = Run({"--dir", LEXOSCOPE_EXAMPLES, "--checked"});
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.out.substr(0, result.out.find('\n')), "plant plants planting planted=18");
+}
+
+// ---- Threads and the progress line ----
+
+TEST_F(CliTest, EveryThreadCountGivesTheSameTableAndNoProgressOffATerminal) {
+    const Result plain = Run({"--dir", LEXOSCOPE_EXAMPLES, "--checked", "--threads", "1"});
+    ASSERT_EQ(plain.status, 0);
+    for (const char* threads : {"2", "7"}) {
+        const Result result = Run({"--dir", LEXOSCOPE_EXAMPLES, "--checked", "--threads", threads});
+        EXPECT_EQ(result.status, 0);
+        EXPECT_EQ(result.out, plain.out) << threads << " threads";
+        EXPECT_EQ(result.err, "") << "stderr is no terminal here";
+    }
+    for (const char* wrong : {"0", "-1", "x", "99999"}) {
+        const Result result = Run({"--threads", wrong, "--checked", "a.html"});
+        EXPECT_EQ(result.status, 2) << wrong;
+        EXPECT_NE(result.err.find("--threads needs a number"), std::string::npos) << result.err;
+    }
+}
+
+// Runs the command with stderr on a pseudo-terminal and returns what the
+// terminal received.
+std::string TerminalErrorOf(const std::vector<std::string>& args) {
+    const int master = posix_openpt(O_RDWR | O_NOCTTY);
+    if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) {
+        return "no pseudo-terminal";
+    }
+    const std::string slaveName = ptsname(master);
+    const pid_t child = fork();
+    if (child == 0) {
+        const int slave = open(slaveName.c_str(), O_RDWR | O_NOCTTY);
+        const int devNull = open("/dev/null", O_WRONLY);
+        dup2(slave, 2);
+        dup2(devNull, 1);
+        std::vector<char*> argv = {const_cast<char*>(LEXOSCOPE_CLI)};
+        for (const std::string& arg : args) {
+            argv.push_back(const_cast<char*>(arg.c_str()));
+        }
+        argv.push_back(nullptr);
+        execv(LEXOSCOPE_CLI, argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    std::string received;
+    fcntl(master, F_SETFL, O_NONBLOCK);
+    char chunk[4096];
+    for (ssize_t n; (n = read(master, chunk, sizeof chunk)) > 0;) {
+        received.append(chunk, static_cast<std::size_t>(n));
+    }
+    close(master);
+    return received;
+}
+
+TEST_F(CliTest, ATerminalGetsAProgressLineThatIsClearedAtTheEnd) {
+    const std::string shown = TerminalErrorOf({"--dir", LEXOSCOPE_EXAMPLES, "--checked"});
+    EXPECT_NE(shown.find(" pages, "), std::string::npos) << shown;
+    EXPECT_NE(shown.find("grouping words"), std::string::npos) << shown;
+    EXPECT_EQ(shown.substr(shown.size() - 4), "\r\033[K") << "the line is erased at the end";
+    EXPECT_EQ(TerminalErrorOf({"--dir", LEXOSCOPE_EXAMPLES, "--checked", "--quiet"}), "");
 }
 
 }  // namespace

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/buffers.h"
+#include "core/text_hash.h"
+#include "core/word_list.h"
+
+namespace lexoscope {
+
+// Bytes that stay where they are until the object goes: views into them stay
+// valid while more is added.
+class TextArena {
+  public:
+    std::string_view Add(std::string_view text);
+
+  private:
+    static constexpr std::size_t kBlockSize = std::size_t{64} << 10;
+    std::vector<std::unique_ptr<char[]>> blocks_;
+    std::size_t used_ = kBlockSize;  // of the last block
+};
+
+// The words of one page as the word step sees them (split, ignore list,
+// character edits), counted by spelling in order of first occurrence. Words
+// of three characters or fewer are left out: they never group. The spellings
+// are views into the page's own copy of its fragments.
+class PageWords {
+  public:
+    struct Spelling {
+        std::string_view text;
+        std::int32_t count;
+    };
+
+    // Takes the words of one fragment (whole; the read-back limit is applied
+    // here).
+    void AddFragment(std::string_view fragment, const IgnoreSet& ignored);
+
+    // In order of first occurrence on the page.
+    const std::vector<Spelling>& Spellings() const { return spellings_; }
+
+  private:
+    void Count(std::string_view word);
+
+    TextArena text_;
+    TextViewMap<std::uint32_t> positions_;  // into spellings_
+    std::vector<Spelling> spellings_;
+};
+
+}  // namespace lexoscope
