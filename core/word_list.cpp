@@ -7,6 +7,7 @@
 
 #include "core/buffers.h"
 #include "core/page_loading.h"
+#include "core/regular_file.h"
 #include "core/text.h"
 
 namespace lexoscope {
@@ -89,7 +90,7 @@ void VisitWordList(const CodePage& codePage, const std::vector<std::string>& fra
                    const std::function<void(std::string&&)>& visit) {
     std::vector<std::string> entries;
     if (IgnoreListExists(ignoreListPath)) {
-        entries = ReadTextLines(ignoreListPath);
+        entries = SplitTextLines(ReadRegularFile(ignoreListPath));
     }
     const IgnoreSet ignored(codePage, entries);
     // The ignore list sees each word before its double quotes and "@" signs
