@@ -90,8 +90,9 @@ void ScanFolder(const std::string& folder, const std::string& relative, const Fo
             FolderId id{};
             if (scan.includeSubfolders()) {
                 if (!IdOf(entryPath, id)) {
+                    const int statError = errno;
                     if (scan.skippedFolder) {
-                        scan.skippedFolder(relative + entry.name + "/", errno);
+                        scan.skippedFolder(relative + entry.name + "/", statError);
                     }
                 } else if (entered.insert(id).second) {
                     ScanFolder(entryPath + "/", relative + entry.name + "/", scan, entered);

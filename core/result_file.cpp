@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "core/error.h"
@@ -43,9 +44,9 @@ std::string NameOf(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// The path a chain of symbolic links ends at; the path itself when it is no
-// link or names nothing yet.
-std::string FollowLinks(const std::string& path) {
+// The path a chain of symbolic links ends at when its end does not exist yet;
+// the path itself when it is no link.
+std::string FollowDanglingLinks(const std::string& path) {
     std::string current = path;
     for (int hop = 0; hop < kMaxLinks; ++hop) {
         struct stat status {};
@@ -130,14 +131,23 @@ std::string ResultTemporaryName(const std::string& fileName, long processId) {
 }
 
 ResultFileWriter::ResultFileWriter(const std::string& path, std::string bytes)
-    : path_(path), target_(FollowLinks(path)), bytes_(std::move(bytes)) {
+    : path_(path), target_(path), bytes_(std::move(bytes)) {
     struct stat status {};
-    const bool exists = stat(target_.c_str(), &status) == 0;
+    const bool exists = stat(path_.c_str(), &status) == 0;
     if (!exists && errno != ENOENT) {
         CannotCreate(path_, std::strerror(errno));
     }
     if (exists && (S_ISCHR(status.st_mode) || S_ISFIFO(status.st_mode))) {
-        return;  // written in place at commit; renaming would replace the device
+        // Opened by its name at commit, as the shell would (/dev/stdout names
+        // whatever the output is); renaming would replace the device.
+        return;
+    }
+    if (!exists) {
+        target_ = FollowDanglingLinks(path_);
+    } else if (char* real = realpath(path_.c_str(), nullptr)) {
+        // The temporary file goes beside the file that a link names.
+        target_ = real;
+        std::free(real);
     }
     if (exists && !S_ISREG(status.st_mode)) {
         CannotCreate(path_, "Not a regular file, character device or FIFO");
