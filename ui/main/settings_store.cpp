@@ -50,7 +50,7 @@ bool SettingsStore::OpenKey() {
         // Creating the key: an empty store, written as every store is.
         const QString folder = QFileInfo(path).path();
         if (!QDir().mkpath(folder)) {
-            problem_ = "Cannot create folder \"" + LocalPath(folder) + "\"";
+            problem_ = std::string("Cannot create folder \"").append(LocalPath(folder)) + '"';
             return false;
         }
         try {
@@ -74,8 +74,8 @@ bool SettingsStore::OpenKey() {
     std::size_t badLine = 0;
     auto values = ParseStoreFile(bytes, &badLine);
     if (!values) {
-        problem_ = "\"" + LocalPath(path) + "\", line " + std::to_string(badLine) +
-                   ": not a setting of the form \"name\"=value";
+        problem_ = std::string("\"").append(LocalPath(path)).append("\", line ");
+        problem_ += std::to_string(badLine) + ": not a setting of the form \"name\"=value";
         return false;
     }
     values_ = std::move(*values);
