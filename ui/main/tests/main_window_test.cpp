@@ -687,8 +687,7 @@ class MainWindowTest : public QObject {
         form_->Page3Button2Click();
         setrlimit(RLIMIT_FSIZE, &saved);
         std::signal(SIGXFSZ, previousHandler);
-        QCOMPARE(BoxTexts(),
-                 QStringList({"Stream write error. File too large: \"" + path + "\"."}));
+        QCOMPARE(BoxTexts(), QStringList({"Stream write error. File too large: \"" + path + "\""}));
         QCOMPARE(ReadFile(path), QByteArray("old"));
         QCOMPARE(QDir(pages_->path()).entryList(QDir::Files).size(), 2);
     }
