@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <string_view>
@@ -17,9 +18,8 @@ inline std::string_view AsText(const std::uint8_t* data, std::size_t size) {
 // A file of this process under the temporary folder, rewritten with bytes.
 inline const std::string& ScratchFile(std::string_view bytes, const char* name = "page.htm") {
     static const std::string folder = [] {
-        const char* base = std::getenv("TMPDIR");
         std::string pattern =
-            std::string(base != nullptr ? base : "/tmp") + "/lexoscope-fuzz-XXXXXX";
+            (std::filesystem::temp_directory_path() / "lexoscope-fuzz-XXXXXX").string();
         if (mkdtemp(pattern.data()) == nullptr) {
             std::abort();
         }
