@@ -4,11 +4,13 @@
 # make package   builds a Debian package of it in $(BUILD)
 BUILD ?= build
 SANITIZE_BUILD ?= build-sanitize
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 15
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=Release -DLEXOSCOPE_WERROR=ON
 PREFIX ?= /usr/local
 
-.PHONY: deps build run test test-sanitize install package format check-format bench clean
+.PHONY: deps build run test test-sanitize install package fuzz fuzz-smoke format check-format bench clean
 
 deps:
 	@scripts/install-deps
@@ -39,6 +41,15 @@ test-sanitize: deps
 	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
 	cd $(SANITIZE_BUILD) && ctest --output-on-failure -j $(JOBS)
 
+# The libFuzzer targets, built with clang; fuzz-smoke runs each briefly.
+fuzz: deps
+	CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	    -DLEXOSCOPE_FUZZ=ON -DLEXOSCOPE_GUI=OFF -DLEXOSCOPE_BENCH=OFF
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target lexoscope_fuzzers
+
+fuzz-smoke: fuzz
+	fuzz/run-fuzzers $(FUZZ_BUILD) $(FUZZ_SECONDS)
+
 format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i
 
@@ -49,4 +60,4 @@ bench: build
 	$(BUILD)/bench/lexoscope-bench
 
 clean:
-	rm -rf $(BUILD) $(SANITIZE_BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD)

@@ -1,33 +1,48 @@
 #include "app/single_instance.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QLocalSocket>
 #include <QStandardPaths>
 #include <QStringList>
+#include <QTimer>
+
+#include "app/single_instance_request.h"
 
 namespace lexoscope::app {
 
 namespace {
 
-constexpr char kMessageName[] = "ZTKRestore";
-// A request is one short line; a peer that sends more is not one of ours.
-constexpr qint64 kMaxRequestLength = 64;
 constexpr int kConnectTimeout = 1000;  // ms
 
 }  // namespace
 
-SingleInstance::SingleInstance(QString folder) : folder_(std::move(folder)) {
+SingleInstance::SingleInstance(QString folder, std::chrono::milliseconds idleTimeout)
+    : folder_(std::move(folder)), idleTimeout_(idleTimeout) {
     if (folder_.isEmpty()) {
         folder_ = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
     }
     server_.setSocketOptions(QLocalServer::UserAccessOption);
     connect(&server_, &QLocalServer::newConnection, this, [this] {
-        while (QLocalSocket* socket = server_.nextPendingConnection()) {
-            connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-            connect(socket, &QLocalSocket::readyRead, this,
-                    [this, socket] { ReadRequest(socket); });
-        }
+        while (QLocalSocket* socket = server_.nextPendingConnection())
+            Accept(socket);
     });
+}
+
+void SingleInstance::Accept(QLocalSocket* socket) {
+    if (connections_.size() >= kMaxConnections)
+        connections_.takeFirst()->abort();
+    connections_.append(socket);
+    connect(socket, &QLocalSocket::disconnected, this, [this, socket] {
+        connections_.removeOne(socket);
+        socket->deleteLater();
+    });
+    connect(socket, &QLocalSocket::readyRead, this, [this, socket] { ReadRequest(socket); });
+    // A peer gets a few seconds for its one line, then the connection goes.
+    auto* idle = new QTimer(socket);
+    idle->setSingleShot(true);
+    connect(idle, &QTimer::timeout, socket, &QLocalSocket::abort);
+    idle->start(idleTimeout_);
 }
 
 SingleInstance::~SingleInstance() = default;
@@ -49,6 +64,22 @@ bool SingleInstance::BecomeFirst() {
     lock_->setStaleLockTime(0);
     if (lock_->tryLock(0))
         return true;
+    qint64 owner = 0;
+    QString host;
+    QString application;
+    if (lock_->error() == QLockFile::LockFailedError &&
+        !lock_->getLockInfo(&owner, &host, &application)) {
+        // No readable owner: not a lock this program holds. An empty folder
+        // of that name goes too; with anything inside, the lock cannot be used.
+        if (QFileInfo(LockPath()).isDir())
+            QDir().rmdir(LockPath());
+        else
+            lock_->removeStaleLockFile();
+        if (lock_->tryLock(0))
+            return true;
+        lock_.reset();
+        return true;
+    }
     const bool otherCopy = lock_->error() == QLockFile::LockFailedError;
     lock_.reset();
     return !otherCopy;
@@ -67,9 +98,7 @@ bool SingleInstance::SendRequest(int firstParameter, int secondParameter) const 
     socket.connectToServer(SocketPath(), QIODevice::WriteOnly);
     if (!socket.waitForConnected(kConnectTimeout))
         return false;
-    const QByteArray request = QByteArray(kMessageName) + ' ' + QByteArray::number(firstParameter) +
-                               ' ' + QByteArray::number(secondParameter) + '\n';
-    socket.write(request);
+    socket.write(QByteArray::fromStdString(FormatRestoreRequest(firstParameter, secondParameter)));
     const bool sent = socket.waitForBytesWritten(kConnectTimeout);
     socket.disconnectFromServer();
     return sent;
@@ -77,21 +106,15 @@ bool SingleInstance::SendRequest(int firstParameter, int secondParameter) const 
 
 void SingleInstance::ReadRequest(QLocalSocket* socket) {
     if (!socket->canReadLine()) {
-        if (socket->bytesAvailable() > kMaxRequestLength)
+        if (socket->bytesAvailable() > static_cast<qint64>(kMaxRequestLength))
             socket->abort();
         return;
     }
-    const QByteArray line = socket->readLine(kMaxRequestLength + 1).trimmed();
+    const QByteArray line = socket->readLine(static_cast<qint64>(kMaxRequestLength) + 1);
     socket->disconnectFromServer();
-    const QList<QByteArray> parts = line.split(' ');
-    if (parts.size() != 3 || parts[0] != kMessageName)
-        return;
-    bool firstOk = false;
-    bool secondOk = false;
-    const int first = parts[1].toInt(&firstOk);
-    parts[2].toInt(&secondOk);
-    if (firstOk && secondOk)
-        emit RequestReceived(first);
+    if (const std::optional<int> first =
+            ParseRestoreRequest(std::string_view(line.constData(), line.size())))
+        emit RequestReceived(*first);
 }
 
 }  // namespace lexoscope::app

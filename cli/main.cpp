@@ -1,14 +1,18 @@
 // lexoscope-cli: the word-frequency analysis of Lexoscope on the command line.
 // Exit status: 0 success, 1 a run error (its message on stderr, nothing on
 // stdout, no result file), 2 a usage error.
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "cli/options.h"
 #include "cli/progress_line.h"
+#include "cli/terminal_text.h"
 #include "core/buffers.h"
 #include "core/checked_run.h"
 #include "core/codepage.h"
@@ -36,15 +40,30 @@ std::string WithoutTrailingSeparator(std::string folder) {
     return folder;
 }
 
+// The files of the folder; a folder that cannot be read is an error, a
+// subfolder that cannot be read is named on stderr and passed over.
 std::vector<std::string> ListFolder(const cli::Options& options, const std::string& folder) {
     std::vector<std::string> items;
-    lexoscope::ScanDir(folder,
-                       {
-                           .includeSubfolders = [&] { return options.subdirs; },
-                           .mask = [&] { return options.mask; },
-                           .beforeFileEntry = {},
-                           .addItem = [&](const std::string& item) { items.push_back(item); },
-                       });
+    lexoscope::ScanDir(
+        folder, {
+                    .includeSubfolders = [&] { return options.subdirs; },
+                    .mask = [&] { return options.mask; },
+                    .beforeFileEntry = {},
+                    .addItem = [&](const std::string& item) { items.push_back(item); },
+                    .skippedFolder =
+                        [&](const std::string& subfolder, int error) {
+                            if (subfolder.empty()) {
+                                throw lexoscope::Error("Cannot open folder \"" +
+                                                       lexoscope::FullPath(folder) + "\". " +
+                                                       std::strerror(error));
+                            }
+                            std::cerr
+                                << cli::EscapedMessage("lexoscope-cli: passed over folder \"" +
+                                                       lexoscope::FullItemPath(folder, subfolder) +
+                                                       "\": " + std::strerror(error))
+                                << '\n';
+                        },
+                });
     return items;
 }
 
@@ -52,8 +71,9 @@ bool ExistsOrSayWhy(const std::string& path) {
     if (lexoscope::PassesExistenceTest(path)) {
         return true;
     }
-    std::cerr << "lexoscope-cli: passed over \"" << path
-              << "\": not a regular file dated 1980 to 2107\n";
+    std::cerr << cli::EscapedMessage("lexoscope-cli: passed over \"" + path +
+                                     "\": not a regular file dated 1980 to 2107")
+              << '\n';
     return false;
 }
 
@@ -89,18 +109,35 @@ void RunChecked(const cli::Options& options, const std::vector<std::string>& pat
     lexoscope::RunCheckedPages(entries, settings, buffers, runOptions);
 }
 
-// Runs the analysis and returns what goes to stdout; throws lexoscope::Error.
-std::string Run(const cli::Options& options, const CodePage& codePage) {
+// What a run produces: the text for stdout and the result file, written
+// but not yet in place, so that a failing stdout leaves the file as it was.
+struct Outcome {
+    std::string text;
+    std::unique_ptr<lexoscope::ResultFileWriter> resultFile;
+};
+
+std::string ListText(const cli::Options& options, const std::vector<std::string>& items) {
+    std::string text;
+    for (const std::string& item : items) {
+        if (options.null) {
+            text += item;
+            text += '\0';
+        } else {
+            text += cli::ListedName(item);
+            text += '\n';
+        }
+    }
+    return text;
+}
+
+// Runs the analysis; throws lexoscope::Error.
+Outcome Run(const cli::Options& options, const CodePage& codePage) {
     std::vector<std::string> paths = options.files;
     if (!options.dir.empty()) {
         const std::string folder = WithoutTrailingSeparator(options.dir);
         const std::vector<std::string> items = ListFolder(options, folder);
         if (options.list) {
-            std::string text;
-            for (const std::string& item : items) {
-                text += item + '\n';
-            }
-            return text;
+            return {ListText(options, items), nullptr};
         }
         paths.clear();
         for (const std::string& item : items) {
@@ -119,18 +156,29 @@ std::string Run(const cli::Options& options, const CodePage& codePage) {
         lexoscope::RunSingleFile(paths.front(), settings, buffers);
     }
 
+    Outcome outcome;
     if (!options.output.empty()) {
-        lexoscope::SaveResultFile(options.output, buffers.table);
+        outcome.resultFile = std::make_unique<lexoscope::ResultFileWriter>(
+            options.output, lexoscope::ResultFileBytes(buffers.table));
     }
     switch (options.stage) {
         case cli::Stage::Fragments:
-            return Lines(buffers.fragments.Lines(), codePage);
+            outcome.text = Lines(buffers.fragments.Lines(), codePage);
+            break;
         case cli::Stage::Words:
-            return Lines(lexoscope::BuildWordList(codePage, buffers.fragments.Lines()), codePage);
+            outcome.text =
+                Lines(lexoscope::BuildWordList(codePage, buffers.fragments.Lines()), codePage);
+            break;
         case cli::Stage::Table:
+            outcome.text = Lines(buffers.table.RowTexts(), codePage);
             break;
     }
-    return Lines(buffers.table.RowTexts(), codePage);
+    return outcome;
+}
+
+int RunFailure(const std::string& message) {
+    std::cerr << cli::EscapedMessage(lexoscope::WithFullStop(message)) << '\n';
+    return kRunError;
 }
 
 int UsageFailure(const std::string& why) {
@@ -158,23 +206,29 @@ int main(int argc, char** argv) {
 
     std::string codePageName =
         options.codePage.empty() ? CodePage::DefaultName() : options.codePage;
-    std::string output;
+    Outcome outcome;
     try {
         const CodePage codePage = CodePage::Open(codePageName);
         try {
-            output = Run(options, codePage);
+            outcome = Run(options, codePage);
         } catch (const std::exception& error) {
-            std::cerr << lexoscope::WithFullStop(error.what()) << '\n';
-            return kRunError;
+            return RunFailure(error.what());
         }
     } catch (const lexoscope::Error& error) {
         return UsageFailure(error.what());
     }
 
-    std::fwrite(output.data(), 1, output.size(), stdout);
+    std::fwrite(outcome.text.data(), 1, outcome.text.size(), stdout);
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-        std::cerr << lexoscope::WithFullStop("Stream write error") << '\n';
-        return kRunError;
+        return RunFailure(std::string("Stream write error. ") + std::strerror(errno) +
+                          ": standard output");
+    }
+    if (outcome.resultFile) {
+        try {
+            outcome.resultFile->Commit();
+        } catch (const lexoscope::Error& error) {
+            return RunFailure(error.what());
+        }
     }
     return kSuccess;
 }

@@ -4,7 +4,7 @@ namespace cli {
 
 const char* const kUsage =
     "Usage: lexoscope-cli [OPTIONS] FILE...\n"
-    "       lexoscope-cli [OPTIONS] --dir DIR [--mask TEXT] [--subdirs] [--list]\n"
+    "       lexoscope-cli [OPTIONS] --dir DIR [--mask TEXT] [--subdirs] [--list [-0]]\n"
     "\n"
     "Counts the words of web pages and shows every group of words sharing a stem\n"
     "that occurs at least three times, most frequent first.\n"
@@ -13,7 +13,9 @@ const char* const kUsage =
     "  --dir DIR              take the files of DIR whose extension is in the mask\n"
     "  --mask TEXT            extensions to list (default \"html xml\")\n"
     "  --subdirs              include the subfolders of DIR\n"
-    "  --list                 print the files of DIR and stop\n"
+    "  --list                 print the files of DIR and stop (names quoted as ls\n"
+    "                         does when they hold control characters or bad UTF-8)\n"
+    "  -0, --null             --list: end each name with NUL instead, unquoted\n"
     "  --keywords             take the words of the keywords meta tag too\n"
     "  --codepage NAME        the 8-bit code page (default from the locale)\n"
     "  --stage STAGE          print fragments, words or table (default table)\n"
@@ -80,6 +82,9 @@ void Apply(Options& options, const std::string& option, const std::string& value
     } else if (option == "--list") {
         options.list = true;
         dirOnlyGiven = true;
+    } else if (option == "-0" || option == "--null") {
+        options.null = true;
+        dirOnlyGiven = true;
     } else if (option == "--checked") {
         options.checked = true;
     } else if (option == "--keywords") {
@@ -135,7 +140,13 @@ Options ParseOptions(const std::vector<std::string>& args) {
         throw UsageError("give either FILEs or --dir, not both");
     }
     if (!dirGiven && dirOnlyGiven) {
-        throw UsageError("--mask, --subdirs and --list go with --dir");
+        throw UsageError("--mask, --subdirs, --list and --null go with --dir");
+    }
+    if (options.null && !options.list) {
+        throw UsageError("--null goes with --list");
+    }
+    if (options.list && !options.output.empty()) {
+        throw UsageError("--list saves no table: -o does not go with it");
     }
     if (!dirGiven && options.files.empty()) {
         throw UsageError("no FILE given");

@@ -14,6 +14,7 @@ struct Options {
     std::string mask = "html xml";
     bool subdirs = false;
     bool list = false;
+    bool null = false;  // --list: names end in NUL, unquoted
     bool checked = false;
     bool keywords = false;
     std::string codePage;  // empty: from the locale

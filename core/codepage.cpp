@@ -111,6 +111,13 @@ CodePage CodePage::Open(const std::string& name) {
     page.name_ = icuName;
     page.toUnicode_ = BuildByteTable(converter);
     ucnv_close(converter);
+    // Markup, separators and the ignore list are read as ASCII bytes; a code
+    // page that moves them (EBCDIC, ISO 646 variants) would give garbage.
+    for (std::size_t byte = 0; byte < 0x80; ++byte) {
+        if (page.toUnicode_[byte] != byte) {
+            throw Error("\"" + name + "\" is not an ASCII-compatible code page");
+        }
+    }
 
     page.fromUnicode_.assign(0x10000, kNoByte);
     for (int byte = 0; byte < 256; ++byte) {

@@ -15,7 +15,8 @@ namespace lexoscope {
 class CodePage {
   public:
     // Throws Error("Unknown code page ...") for a name ICU does not know or
-    // that is not a single-byte code page. Accepts "windows-1251", "cp1251"
+    // that is not a single-byte code page whose bytes 0x00 to 0x7F are ASCII.
+    // Accepts "windows-1251", "cp1251"
     // and "1251" alike.
     static CodePage Open(const std::string& name);
 

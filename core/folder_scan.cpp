@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <set>
 #include <vector>
 
 #include "core/text.h"
@@ -20,7 +22,7 @@ struct Entry {
 struct FolderId {
     dev_t device;
     ino_t inode;
-    bool operator==(const FolderId&) const = default;
+    auto operator<=>(const FolderId&) const = default;
 };
 
 std::string WithSeparator(const std::string& folder) {
@@ -28,14 +30,22 @@ std::string WithSeparator(const std::string& folder) {
 }
 
 // The entries of a folder in byte order of their names, without "." and "..".
-// Empty when the folder cannot be read.
-std::vector<Entry> ReadEntries(const std::string& folder) {
+// Empty, and the error number set, when the folder cannot be read.
+std::vector<Entry> ReadEntries(const std::string& folder, int& error) {
     std::vector<Entry> entries;
+    error = 0;
     DIR* dir = opendir(folder.c_str());
     if (dir == nullptr) {
+        error = errno;
         return entries;
     }
-    while (const dirent* entry = readdir(dir)) {
+    for (;;) {
+        errno = 0;
+        const dirent* entry = readdir(dir);
+        if (entry == nullptr) {
+            error = errno;
+            break;
+        }
         const std::string_view name = entry->d_name;
         if (name != "." && name != "..") {
             entries.push_back({std::string(name), entry->d_type});
@@ -68,16 +78,25 @@ bool IdOf(const std::string& path, FolderId& id) {
 }
 
 void ScanFolder(const std::string& folder, const std::string& relative, const FolderScan& scan,
-                std::vector<FolderId>& path) {
-    for (const Entry& entry : ReadEntries(folder)) {
+                std::set<FolderId>& entered) {
+    int error = 0;
+    const std::vector<Entry> entries = ReadEntries(folder, error);
+    if (error != 0 && scan.skippedFolder) {
+        scan.skippedFolder(relative, error);
+    }
+    for (const Entry& entry : entries) {
         const std::string entryPath = folder + entry.name;
         if (IsFolder(entryPath, entry.type)) {
             FolderId id{};
-            if (scan.includeSubfolders() && IdOf(entryPath, id) &&
-                std::find(path.begin(), path.end(), id) == path.end()) {
-                path.push_back(id);
-                ScanFolder(entryPath + "/", relative + entry.name + "/", scan, path);
-                path.pop_back();
+            if (scan.includeSubfolders()) {
+                if (!IdOf(entryPath, id)) {
+                    const int statError = errno;
+                    if (scan.skippedFolder) {
+                        scan.skippedFolder(relative + entry.name + "/", statError);
+                    }
+                } else if (entered.insert(id).second) {
+                    ScanFolder(entryPath + "/", relative + entry.name + "/", scan, entered);
+                }
             }
             continue;
         }
@@ -110,12 +129,12 @@ std::string FullItemPath(const std::string& folder, const std::string& item) {
 
 void ScanDir(const std::string& folder, const FolderScan& scan) {
     const std::string root = WithSeparator(folder);
-    std::vector<FolderId> path;
+    std::set<FolderId> entered;
     FolderId id{};
     if (IdOf(root, id)) {
-        path.push_back(id);
+        entered.insert(id);
     }
-    ScanFolder(root, "", scan, path);
+    ScanFolder(root, "", scan, entered);
 }
 
 }  // namespace lexoscope

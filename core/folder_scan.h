@@ -22,12 +22,17 @@ struct FolderScan {
     std::function<void()> beforeFileEntry;
     // Receives each matching file as a path relative to the scanned folder.
     std::function<void(const std::string&)> addItem;
+    // Optional: told of each folder that cannot be read, as a path relative
+    // to the scanned folder ("" for the scanned folder itself), with the
+    // system's error number.
+    std::function<void(const std::string&, int)> skippedFolder = {};
 };
 
 // Lists the matching files of folder (and of its subfolders when asked), the
 // entries of each folder in byte order of their names, a subfolder's files at
-// the place of its entry. A folder that cannot be read contributes nothing; a
-// linked folder that leads back onto the path being scanned is not entered.
+// the place of its entry. A folder that cannot be read contributes nothing.
+// Each folder (device and inode) is entered once per scan, through the first
+// path that reaches it, so links can neither loop nor multiply the listing.
 void ScanDir(const std::string& folder, const FolderScan& scan);
 
 }  // namespace lexoscope

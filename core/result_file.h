@@ -11,9 +11,37 @@ namespace lexoscope {
 // page bytes, no header.
 std::string ResultFileBytes(const Page3List& table);
 
-// Replaces the file atomically with the saved result. A failure leaves any
-// existing file untouched and throws Error("Cannot create file \"%s\". %s")
-// or Error("Stream write error").
+// Saving in two steps, so that a caller can check its other outputs before
+// the file changes. A symbolic link is followed to the file it names.
+//  - a regular file, or none: the bytes go to a temporary file beside it,
+//    which Commit renames over the target, keeping an existing file's mode
+//    and owner; a failure leaves the old file untouched;
+//  - a character device or FIFO (such as /dev/stdout): Commit writes it in
+//    place;
+//  - anything else, or a file without write permission, is refused.
+// Errors: Error("Cannot create file \"%s\". <reason>") or
+// Error("Stream write error. <reason> \"%s\"").
+class ResultFileWriter {
+  public:
+    ResultFileWriter(const std::string& path, std::string bytes);
+    ~ResultFileWriter();  // removes the temporary file unless committed
+    ResultFileWriter(const ResultFileWriter&) = delete;
+    ResultFileWriter& operator=(const ResultFileWriter&) = delete;
+
+    void Commit();
+
+  private:
+    std::string path_;       // as given, for messages
+    std::string target_;     // after symbolic links
+    std::string bytes_;      // for a device or FIFO, written at commit
+    std::string temporary_;  // empty when the target is written in place
+};
+
 void SaveResultFile(const std::string& path, const Page3List& table);
+
+// The name of this process's temporary file for a target's file name. Other
+// processes' leftovers of the same target are removed when those processes
+// have ended.
+std::string ResultTemporaryName(const std::string& fileName, long processId);
 
 }  // namespace lexoscope

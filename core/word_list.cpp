@@ -6,6 +6,7 @@
 
 #include "core/buffers.h"
 #include "core/page_loading.h"
+#include "core/regular_file.h"
 #include "core/text.h"
 
 namespace lexoscope {
@@ -28,7 +29,7 @@ std::vector<std::string> ReadIgnoreList(const std::string& path) {
     if (!IgnoreListExists(path)) {
         return {};
     }
-    return ReadTextLines(path);
+    return SplitTextLines(ReadRegularFile(path));
 }
 
 IgnoreSet::IgnoreSet(const CodePage& codePage, const std::vector<std::string>& entries)

@@ -1,10 +1,16 @@
+#include <QDir>
 #include <QFile>
 #include <QLocalSocket>
 #include <QProcess>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <memory>
+#include <vector>
+
 #include "app/single_instance.h"
+#include "app/single_instance_request.h"
 
 using lexoscope::app::SingleInstance;
 
@@ -79,6 +85,97 @@ class SingleInstanceTest : public QObject {
         const QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup |
                                           QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
         QCOMPARE(QFile::permissions(first.SocketPath()) & others, QFile::Permissions());
+    }
+
+    // Each of these kept every later start from showing a window.
+    void a_lock_without_a_readable_owner_is_taken_over_data() {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<bool>("folder");
+        QTest::newRow("empty") << QByteArray() << false;
+        QTest::newRow("garbage") << QByteArray("\x01\xff no pid here\n") << false;
+        QTest::newRow("empty folder") << QByteArray() << true;
+    }
+
+    void a_lock_without_a_readable_owner_is_taken_over() {
+        QFETCH(QByteArray, content);
+        QFETCH(bool, folder);
+        QTemporaryDir runtime;
+        SingleInstance first(runtime.path());
+        if (folder) {
+            QVERIFY(QDir().mkdir(first.LockPath()));
+        } else {
+            QFile lock(first.LockPath());
+            QVERIFY(lock.open(QIODevice::WriteOnly));
+            lock.write(content);
+        }
+        QVERIFY(first.BecomeFirst());
+        QVERIFY(first.Listen());
+        SingleInstance second(runtime.path());
+        QVERIFY(!second.BecomeFirst());
+        QSignalSpy requests(&first, &SingleInstance::RequestReceived);
+        QVERIFY(second.SendRequest(7));
+        QVERIFY(requests.wait(5000));
+        QCOMPARE(requests.first().first().toInt(), 7);
+    }
+
+    void an_idle_connection_is_dropped() {
+        QTemporaryDir runtime;
+        SingleInstance first(runtime.path(), std::chrono::milliseconds(50));
+        QVERIFY(first.BecomeFirst());
+        QVERIFY(first.Listen());
+        QLocalSocket idle;
+        idle.connectToServer(first.SocketPath());
+        QVERIFY(idle.waitForConnected(3000));
+        QSignalSpy closed(&idle, &QLocalSocket::disconnected);
+        QVERIFY(closed.wait(5000));
+        QTRY_COMPARE_WITH_TIMEOUT(first.OpenConnections(), 0, 5000);
+    }
+
+    void idle_connections_cannot_fill_the_server() {
+        QTemporaryDir runtime;
+        // No idle timeout within the test: only the cap can help.
+        SingleInstance first(runtime.path(), std::chrono::hours(1));
+        QVERIFY(first.BecomeFirst());
+        QVERIFY(first.Listen());
+        constexpr int kIdle = SingleInstance::kMaxConnections + 10;
+        std::vector<std::unique_ptr<QLocalSocket>> idle;
+        for (int i = 0; i < kIdle; ++i) {
+            idle.push_back(std::make_unique<QLocalSocket>());
+            idle.back()->connectToServer(first.SocketPath());
+            QVERIFY(idle.back()->waitForConnected(3000));
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(first.OpenConnections(), SingleInstance::kMaxConnections, 5000);
+        // The oldest were closed to make room.
+        QTRY_COMPARE_WITH_TIMEOUT(idle.front()->state(), QLocalSocket::UnconnectedState, 5000);
+        QCOMPARE(idle.back()->state(), QLocalSocket::ConnectedState);
+
+        SingleInstance second(runtime.path());
+        QSignalSpy requests(&first, &SingleInstance::RequestReceived);
+        QVERIFY(second.SendRequest(9));
+        QVERIFY(requests.wait(5000));
+        QCOMPARE(requests.first().first().toInt(), 9);
+        QVERIFY(first.OpenConnections() <= SingleInstance::kMaxConnections);
+    }
+
+    void requests_are_recognised_only_in_their_own_form_data() {
+        QTest::addColumn<QByteArray>("line");
+        QTest::addColumn<int>("first");  // -1: not a request
+        QTest::newRow("request") << QByteArray("ZTKRestore 1026 0\n") << 1026;
+        QTest::newRow("blanks around") << QByteArray("  ZTKRestore -5 7 \r\n") << -5;
+        QTest::newRow("two parameters needed") << QByteArray("ZTKRestore 1026") << -1;
+        QTest::newRow("number") << QByteArray("ZTKRestore x 0") << -1;
+        QTest::newRow("past the integers") << QByteArray("ZTKRestore 9999999999 0") << -1;
+        QTest::newRow("double space") << QByteArray("ZTKRestore  1 0") << -1;
+        QTest::newRow("other name") << QByteArray("OtherMessage 1 0") << -1;
+        QTest::newRow("four parts") << QByteArray("ZTKRestore 1 0 0") << -1;
+    }
+
+    void requests_are_recognised_only_in_their_own_form() {
+        QFETCH(QByteArray, line);
+        QFETCH(int, first);
+        const std::optional<int> parsed =
+            lexoscope::app::ParseRestoreRequest(std::string_view(line.constData(), line.size()));
+        QCOMPARE(parsed.value_or(-1), first);
     }
 
     void a_copy_that_cannot_use_the_lock_runs_as_the_first() {

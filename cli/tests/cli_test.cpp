@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -10,6 +11,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -46,12 +48,15 @@ class CliTest : public ::testing::Test {
     }
 
     // Runs the command in the test's folder, with a neutral locale.
-    Result Run(const std::vector<std::string>& args) const {
-        const fs::path out = dir_ / ".stdout";
+    // stdoutPath: where stdout goes instead of a file that is read back.
+    Result Run(const std::vector<std::string>& args, const char* stdoutPath = nullptr) const {
+        const fs::path out = stdoutPath != nullptr ? fs::path(stdoutPath) : dir_ / ".stdout";
         const fs::path err = dir_ / ".stderr";
         const pid_t child = fork();
         if (child == 0) {
-            const int outFd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            const int outFd = stdoutPath != nullptr
+                                  ? open(out.c_str(), O_WRONLY)
+                                  : open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
             const int errFd = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
             dup2(outFd, 1);
             dup2(errFd, 2);
@@ -69,8 +74,11 @@ class CliTest : public ::testing::Test {
         }
         int status = 0;
         waitpid(child, &status, 0);
-        Result result{WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadAll(out), ReadAll(err)};
-        fs::remove(out);
+        Result result{WIFEXITED(status) ? WEXITSTATUS(status) : -1,
+                      stdoutPath != nullptr ? "" : ReadAll(out), ReadAll(err)};
+        if (stdoutPath == nullptr) {
+            fs::remove(out);
+        }
         fs::remove(err);
         return result;
     }
@@ -139,7 +147,67 @@ TEST_F(CliTest, ListsAFolderLikeTheDesktopProgram) {
     // Without --checked the first listed file is analysed.
     EXPECT_EQ(Run({"--dir", "site"}).out, "alpha=3\n");
     EXPECT_EQ(Run({"--dir", "site", "--subdirs", "--checked"}).out, "gamma=3\nbeta=3\nalpha=3\n");
-    EXPECT_EQ(Run({"--dir", "empty-or-missing"}).out, "");
+    fs::create_directory(dir_ / "empty");
+    EXPECT_EQ(Run({"--dir", "empty"}).out, "");
+}
+
+TEST_F(CliTest, AFolderThatCannotBeReadIsAnError) {
+    Write("e.txt", "previous");
+    const Result result = Run({"--dir", "missing", "--checked", "-o", "e.txt"});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, "Cannot open folder \"" + (dir_ / "missing").string() +
+                              "\". No such file or directory.\n");
+    EXPECT_EQ(ReadAll(dir_ / "e.txt"), "previous");
+    EXPECT_EQ(Run({"--dir", "e.txt"}).status, 1);
+}
+
+TEST_F(CliTest, NamesTheSubfoldersItPassesOver) {
+    if (geteuid() == 0) {
+        GTEST_SKIP() << "needs an ordinary user: root reads any folder";
+    }
+    Write("site/a.html", "<p>alpha alpha alpha</p>");
+    Write("site/locked/b.html", "<p>beta beta beta</p>");
+    fs::permissions(dir_ / "site/locked", fs::perms::none);
+    const Result result = Run({"--dir", "site", "--subdirs", "--checked"});
+    fs::permissions(dir_ / "site/locked", fs::perms::owner_all);
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.out, "alpha=3\n");
+    EXPECT_EQ(result.err,
+              "lexoscope-cli: passed over folder \"site/locked/\": Permission denied\n");
+}
+
+// ---- Names as the terminal gets them ----
+
+struct NameCase {
+    std::string name;
+    std::string listed;
+};
+
+class CliNameTest : public CliTest, public ::testing::WithParamInterface<NameCase> {};
+
+TEST_P(CliNameTest, OneNameIsOneLineAndNothingRaw) {
+    Write("site/" + GetParam().name, "x");
+    EXPECT_EQ(Run({"--dir", "site", "--list"}).out, GetParam().listed + "\n");
+    EXPECT_EQ(Run({"--dir", "site", "--list", "-0"}).out, GetParam().name + '\0');
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, CliNameTest,
+    ::testing::Values(NameCase{"plain name \xC3\xA9.htm", "plain name \xC3\xA9.htm"},
+                      NameCase{"two\nlines.htm", "$'two\\nlines.htm'"},
+                      NameCase{"\x1B[31mred.htm", "$'\\e[31mred.htm'"},
+                      NameCase{"bad\xFF.htm", "$'bad\\xFF.htm'"},
+                      NameCase{"c1\xC2\x9B.htm", "$'c1\\xC2\\x9B.htm'"},
+                      NameCase{"it's\tback\\slash.htm", "$'it\\'s\\tback\\\\slash.htm'"},
+                      NameCase{"$'looks quoted'.htm", "$'$\\'looks quoted\\'.htm'"}));
+
+TEST_F(CliTest, MessagesShowNamesEscaped) {
+    const Result result = Run({"gone\x1B]0;title\x07.html"});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.err,
+              "lexoscope-cli: passed over \"gone\\e]0;title\\a.html\": not a regular file dated "
+              "1980 to 2107\n");
 }
 
 // ---- The saved result file ----
@@ -155,6 +223,72 @@ TEST_F(CliTest, SavesTheTableWithCrLf) {
     EXPECT_EQ(Run({"--output=empty.txt", "none.html"}).status, 0);
     EXPECT_TRUE(fs::exists(dir_ / "empty.txt"));
     EXPECT_EQ(fs::file_size(dir_ / "empty.txt"), 0u);
+}
+
+TEST_F(CliTest, KeepsTheModeOfTheSavedFile) {
+    Write("page.html", kPage);
+    Write("out.txt", "previous");
+    fs::permissions(dir_ / "out.txt", fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(Run({"-o", "out.txt", "page.html"}).status, 0);
+    EXPECT_EQ(fs::status(dir_ / "out.txt").permissions() & fs::perms::mask,
+              fs::perms::owner_read | fs::perms::owner_write);
+}
+
+TEST_F(CliTest, WritesDevicesAndFifosInPlace) {
+    Write("page.html", kPage);
+    const Result toNull = Run({"-o", "/dev/null", "page.html"});
+    EXPECT_EQ(toNull.status, 0) << toNull.err;
+    EXPECT_TRUE(fs::is_character_file("/dev/null"));
+
+    const fs::path fifo = dir_ / "fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    std::string received;
+    std::thread reader([&] { received = ReadAll(fifo); });
+    EXPECT_EQ(Run({"-o", "fifo", "page.html"}).status, 0);
+    reader.join();
+    EXPECT_EQ(received, "Garden gardens gardening=5\r\n");
+    EXPECT_TRUE(fs::is_fifo(fifo));
+}
+
+struct RefusedOutput {
+    const char* name;
+    std::string target;
+    const char* reason;
+};
+
+class CliRefusedOutputTest : public CliTest, public ::testing::WithParamInterface<RefusedOutput> {};
+
+TEST_P(CliRefusedOutputTest, IsARunErrorThatChangesNothing) {
+    Write("page.html", kPage);
+    Write("folder/keep.txt", "keep");
+    Write("read-only.txt", "keep");
+    fs::permissions(dir_ / "read-only.txt", fs::perms::owner_read);
+    const Result result = Run({"-o", GetParam().target, "page.html"});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, "Cannot create file \"" + (dir_ / GetParam().target).string() + "\". " +
+                              GetParam().reason + ".\n");
+    EXPECT_EQ(ReadAll(dir_ / "read-only.txt"), "keep");
+    EXPECT_TRUE(fs::is_directory(dir_ / "folder"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Targets, CliRefusedOutputTest,
+    ::testing::Values(RefusedOutput{"Folder", "folder",
+                                    "Not a regular file, character device or FIFO"},
+                      RefusedOutput{"ReadOnly", "read-only.txt", "Permission denied"}),
+    [](const auto& test) { return std::string(test.param.name); });
+
+TEST_F(CliTest, AFailingStdoutIsAnErrorAndSavesNothing) {
+    Write("page.html", kPage);
+    Write("out.txt", "previous");
+    const Result result = Run({"-o", "out.txt", "page.html"}, "/dev/full");
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, "Stream write error. No space left on device: standard output.\n");
+    EXPECT_EQ(ReadAll(dir_ / "out.txt"), "previous");
+    EXPECT_FALSE(fs::exists(dir_ / "new.txt"));
+    EXPECT_EQ(Run({"-o", "new.txt", "page.html"}, "/dev/full").status, 1);
+    EXPECT_FALSE(fs::exists(dir_ / "new.txt"));
 }
 
 // ---- Errors and exit codes ----
@@ -203,7 +337,10 @@ INSTANTIATE_TEST_SUITE_P(
                       UsageCase{{"a.html", "b.html"}, "need --checked"},
                       UsageCase{{"--dir", ".", "a.html"}, "not both"},
                       UsageCase{{"a.html", "-o"}, "needs a value"},
-                      UsageCase{{"--checked=yes", "a.html"}, "takes no value"}));
+                      UsageCase{{"--checked=yes", "a.html"}, "takes no value"},
+                      UsageCase{{"--codepage", "ibm-037", "a.html"}, "not an ASCII-compatible"},
+                      UsageCase{{"--dir", ".", "--list", "-o", "f"}, "-o does not go with it"},
+                      UsageCase{{"--dir", ".", "-0"}, "--null goes with --list"}));
 
 TEST_F(CliTest, HelpAndVersion) {
     const Result help = Run({"--help"});

@@ -97,6 +97,16 @@ TEST(CodePage, OpensByNumberOrAliasAndRefusesOthers) {
     EXPECT_EQ(CodePage::Open("cp1252").WidenByte(0x80), u'\u20AC');
     EXPECT_THROW(CodePage::Open("no-such-page"), Error);
     EXPECT_THROW(CodePage::Open("UTF-8"), Error);
+    // Single-byte (EBCDIC), but markup and separators would not be ASCII bytes.
+    for (const char* name : {"ibm-037", "ibm-1047"}) {
+        try {
+            CodePage::Open(name);
+            ADD_FAILURE() << name << " opened";
+        } catch (const Error& error) {
+            EXPECT_EQ(std::string(error.what()),
+                      "\"" + std::string(name) + "\" is not an ASCII-compatible code page");
+        }
+    }
 }
 
 TEST(CodePage, DefaultFollowsTheLocale) {

@@ -1,7 +1,12 @@
 #include "core/folder_scan.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 
 #include "core/tests/test_support.h"
 
@@ -71,12 +76,79 @@ TEST_F(ScanDirTest, AMissingFolderListsNothing) {
     EXPECT_EQ(Scan(dir_.Path() + "/none", true), Items{});
 }
 
-TEST_F(ScanDirTest, ALinkBackOntoThePathIsNotEntered) {
+TEST_F(ScanDirTest, EachFolderIsEnteredOnceByTheFirstPathToIt) {
     dir_.Write("a/page.htm", "x");
     ASSERT_EQ(symlink(dir_.Path().c_str(), (dir_.Path() + "/a/up").c_str()), 0);
     ASSERT_EQ(symlink((dir_.Path() + "/a").c_str(), (dir_.Path() + "/b").c_str()), 0);
-    // b leads to a, which is not on b's path: entered once more under its name.
-    EXPECT_EQ(Scan(dir_.Path(), true), (Items{"a/page.htm", "b/page.htm"}));
+    EXPECT_EQ(Scan(dir_.Path(), true), (Items{"a/page.htm"}));
+}
+
+TEST_F(ScanDirTest, LinkedFoldersDoNotMultiplyTheListing) {
+    // Every level holds two links to the next: without a record of the
+    // folders entered, the listing doubles at each level.
+    constexpr int kLevels = 16;
+    for (int level = 0; level < kLevels; ++level) {
+        const std::string folder = "level" + std::to_string(level);
+        dir_.Write(folder + "/page.htm", "x");
+        if (level + 1 < kLevels) {
+            const std::string next = dir_.Path() + "/level" + std::to_string(level + 1);
+            for (const char* link : {"/x", "/y"}) {
+                ASSERT_EQ(symlink(next.c_str(), (dir_.Path() + "/" + folder + link).c_str()), 0);
+            }
+        }
+    }
+    EXPECT_EQ(Scan(dir_.Path(), true).size(), std::size_t{kLevels});
+}
+
+TEST_F(ScanDirTest, NamesTheFoldersItCannotRead) {
+    // A path past the system's limit cannot be opened, even by root.
+    std::string deep = "sub";
+    while (dir_.Path().size() + deep.size() < 4200) {
+        deep += "/" + std::string(200, 'd');
+    }
+    dir_.Write("sub/page.htm", "x");
+    std::string made = dir_.Path();
+    const int root = open(dir_.Path().c_str(), O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(root, 0);
+    int current = root;
+    for (std::size_t start = 0; start < deep.size();) {
+        const std::size_t end = std::min(deep.find('/', start), deep.size());
+        const std::string name = deep.substr(start, end - start);
+        mkdirat(current, name.c_str(), 0700);
+        const int next = openat(current, name.c_str(), O_RDONLY | O_DIRECTORY);
+        ASSERT_GE(next, 0);
+        if (current != root) {
+            close(current);
+        }
+        current = next;
+        start = end + 1;
+    }
+    close(current);
+    close(root);
+
+    std::vector<std::pair<std::string, int>> skipped;
+    Items items;
+    ScanDir(dir_.Path(),
+            {.includeSubfolders = [] { return true; },
+             .mask = [] { return std::string("htm"); },
+             .beforeFileEntry = {},
+             .addItem = [&](const std::string& item) { items.push_back(item); },
+             .skippedFolder = [&](const std::string& folder,
+                                  int error) { skipped.emplace_back(folder, error); }});
+    EXPECT_EQ(items, (Items{"sub/page.htm"}));
+    ASSERT_FALSE(skipped.empty());
+    EXPECT_TRUE(skipped.front().first.starts_with("sub/ddd")) << skipped.front().first;
+    EXPECT_EQ(skipped.front().second, ENAMETOOLONG);
+
+    skipped.clear();
+    ScanDir(dir_.Path() + "/none",
+            {.includeSubfolders = [] { return true; },
+             .mask = [] { return std::string("htm"); },
+             .beforeFileEntry = {},
+             .addItem = [](const std::string&) {},
+             .skippedFolder = [&](const std::string& folder,
+                                  int error) { skipped.emplace_back(folder, error); }});
+    EXPECT_EQ(skipped, (std::vector<std::pair<std::string, int>>{{"", ENOENT}}));
 }
 
 TEST_F(ScanDirTest, TheSubfolderChoiceIsReadAtEveryFolderEntry) {

@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "core/error.h"
 #include "core/tests/test_support.h"
@@ -57,6 +62,131 @@ TEST(ResultFile, AFailureLeavesTheOldFileAndSaysWhy) {
     dir.Write("blocked/keep.txt", "keep");
     EXPECT_THROW(SaveResultFile(blocked, ExampleTable()), Error);
     EXPECT_EQ(ReadAll(blocked + "/keep.txt"), "keep");
+}
+
+mode_t ModeOf(const std::string& path) {
+    struct stat status {};
+    EXPECT_EQ(lstat(path.c_str(), &status), 0) << path;
+    return status.st_mode;
+}
+
+std::string MessageOf(const std::string& path) {
+    try {
+        SaveResultFile(path, ExampleTable());
+    } catch (const Error& error) {
+        return error.what();
+    }
+    return "";
+}
+
+TEST(ResultFile, KeepsTheModeOfAnExistingFile) {
+    TempDir dir;
+    const std::string path = dir.Write("private.txt", "old");
+    ASSERT_EQ(chmod(path.c_str(), 0600), 0);
+    SaveResultFile(path, ExampleTable());
+    EXPECT_EQ(ModeOf(path) & 07777, 0600u);
+    EXPECT_EQ(ReadAll(path), ResultFileBytes(ExampleTable()));
+}
+
+TEST(ResultFile, WritesThroughASymbolicLink) {
+    TempDir dir;
+    const std::string target = dir.Write("real/target.txt", "old");
+    const std::string link = dir.Path() + "/link.txt";
+    ASSERT_EQ(symlink("real/target.txt", link.c_str()), 0);
+    SaveResultFile(link, ExampleTable());
+    EXPECT_TRUE(S_ISLNK(ModeOf(link)));
+    EXPECT_EQ(ReadAll(target), ResultFileBytes(ExampleTable()));
+}
+
+TEST(ResultFile, WritesACharacterDeviceInPlace) {
+    SaveResultFile("/dev/null", ExampleTable());
+    EXPECT_TRUE(S_ISCHR(ModeOf("/dev/null")));
+}
+
+TEST(ResultFile, WritesAFifoInPlace) {
+    TempDir dir;
+    const std::string fifo = dir.Path() + "/fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    std::string received;
+    // The reader's open pairs with the writer's; both end when the bytes are through.
+    std::thread reader([&] { received = ReadAll(fifo); });
+    SaveResultFile(fifo, ExampleTable());
+    reader.join();
+    EXPECT_EQ(received, ResultFileBytes(ExampleTable()));
+    EXPECT_TRUE(S_ISFIFO(ModeOf(fifo)));
+}
+
+struct RefusedTarget {
+    const char* name;
+    std::string (*make)(const TempDir& dir);
+    const char* reason;
+};
+
+class ResultFileRefusesTest : public ::testing::TestWithParam<RefusedTarget> {};
+
+TEST_P(ResultFileRefusesTest, WithAMessageAndLeavesTheTargetAlone) {
+    TempDir dir;
+    const std::string path = GetParam().make(dir);
+    const mode_t before = ModeOf(path);
+    EXPECT_EQ(MessageOf(path), "Cannot create file \"" + path + "\". " + GetParam().reason);
+    EXPECT_EQ(ModeOf(path), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Targets, ResultFileRefusesTest,
+    ::testing::Values(RefusedTarget{"Folder",
+                                    [](const TempDir& dir) {
+                                        dir.Write("folder/keep.txt", "keep");
+                                        return dir.Path() + "/folder";
+                                    },
+                                    "Not a regular file, character device or FIFO"},
+                      RefusedTarget{"Socket",
+                                    [](const TempDir& dir) {
+                                        return testing::MakeUnopenableFile(dir.Path() + "/socket");
+                                    },
+                                    "Not a regular file, character device or FIFO"},
+                      RefusedTarget{"ReadOnlyFile",
+                                    [](const TempDir& dir) {
+                                        const std::string path = dir.Write("read-only.txt", "keep");
+                                        chmod(path.c_str(), 0444);
+                                        return path;
+                                    },
+                                    "Permission denied"}),
+    [](const auto& test) { return std::string(test.param.name); });
+
+TEST(ResultFile, AFullDeviceGivesTheCause) {
+    EXPECT_EQ(MessageOf("/dev/full"), "Stream write error. No space left on device: \"/dev/full\"");
+}
+
+TEST(ResultFile, RemovesTheTemporariesOfEndedSavesOnly) {
+    TempDir dir;
+    const std::string path = dir.Write("out.txt", "old");
+    // A process that has ended, and one that runs (this one's parent).
+    const pid_t ended = fork();
+    if (ended == 0) {
+        _exit(0);
+    }
+    ASSERT_GT(ended, 0);
+    waitpid(ended, nullptr, 0);
+    const std::string stale = dir.Write(ResultTemporaryName("out.txt", ended), "");
+    const std::string running = dir.Write(ResultTemporaryName("out.txt", getppid()), "");
+    const std::string other = dir.Write(ResultTemporaryName("other.txt", ended), "");
+    SaveResultFile(path, ExampleTable());
+    EXPECT_FALSE(std::ifstream(stale).good());
+    EXPECT_TRUE(std::ifstream(running).good());
+    EXPECT_TRUE(std::ifstream(other).good());
+    EXPECT_FALSE(std::ifstream(dir.Path() + "/" + ResultTemporaryName("out.txt", getpid())).good());
+}
+
+TEST(ResultFile, NothingChangesBeforeTheCommit) {
+    TempDir dir;
+    const std::string path = dir.Write("out.txt", "old");
+    {
+        ResultFileWriter writer(path, "new");
+        EXPECT_EQ(ReadAll(path), "old");
+    }
+    EXPECT_EQ(ReadAll(path), "old");
+    EXPECT_FALSE(std::ifstream(dir.Path() + "/" + ResultTemporaryName("out.txt", getpid())).good());
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "core/word_list.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "core/error.h"
 #include "core/tests/reference/reference.h"
@@ -97,6 +98,19 @@ TEST(BuildWordList, AListThatCannotBeOpenedIsAnError) {
     } catch (const Error& error) {
         EXPECT_EQ(std::string(error.what()),
                   "Cannot open file \"" + ignore + "\". No such device or address");
+    }
+}
+
+TEST(BuildWordList, AListThatIsAFifoIsAnErrorNotAWait) {
+    TempDir dir;
+    const std::string ignore = dir.Path() + "/IgnoreList.txt";
+    ASSERT_EQ(mkfifo(ignore.c_str(), 0600), 0);
+    try {
+        BuildWordList(Cp1251(), {"abc"}, ignore);
+        FAIL() << "no error";
+    } catch (const Error& error) {
+        EXPECT_EQ(std::string(error.what()),
+                  "Cannot open file \"" + ignore + "\". Not a regular file");
     }
 }
 

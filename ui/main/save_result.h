@@ -6,10 +6,11 @@
 
 namespace lexoscope::ui {
 
-// Replaces the file with the saved form of the table. The file is replaced
-// only once it is completely written, so a failure leaves any existing file
-// untouched. Throws Error("Cannot create file \"%s\". %s") when the file
-// cannot be created and Error("Stream write error") when writing fails.
+// Saves the table as lexoscope::SaveResultFile does: a regular file is
+// replaced only once it is completely written, so a failure leaves it
+// untouched. Throws Error("Cannot create file \"%s\". <reason>") when the
+// file cannot be created and Error("Stream write error. <reason>: \"%s\"")
+// when writing fails.
 void SaveResultTable(const QString& path, const Page3List& table);
 
 }  // namespace lexoscope::ui

@@ -3,37 +3,40 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <algorithm>
 
 #include "core/error.h"
+#include "core/regular_file.h"
+#include "core/result_file.h"
 
 namespace lexoscope::ui {
 
 namespace {
 
-[[noreturn]] void Fail(const char* format, std::string_view name) {
-    std::string message(format);
-    message.replace(message.find("%s"), 2, name);
-    throw Error(message);
+std::string LocalPath(const QString& path) {
+    return QFile::encodeName(path).toStdString();
 }
 
-bool SaveStoreFile(const QString& path, const std::vector<StoredValue>& values) {
-    QSaveFile file(path);
-    // Unbuffered, so that a write the system cuts short is seen before commit.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return false;
-    const std::string text = FormatStoreFile(values);
-    if (file.write(text.data(), static_cast<qint64>(text.size())) !=
-        static_cast<qint64>(text.size())) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+// Throws Error with the system's words when the store cannot be replaced.
+void SaveStoreFile(const QString& path, const std::vector<StoredValue>& values) {
+    // The writer of the saved results: a temporary file beside the store,
+    // renamed over it, the temporaries of copies killed meanwhile removed.
+    ResultFileWriter file(LocalPath(path), FormatStoreFile(values));
+    file.Commit();
 }
 
 }  // namespace
+
+void SettingsStore::Fail(const char* format, std::string_view name, std::string_view cause) {
+    std::string message(format);
+    message.replace(message.find("%s"), 2, name);
+    if (!cause.empty()) {
+        message += ". ";
+        message += cause;
+    }
+    throw Error(message);
+}
 
 QString SettingsStore::FilePath() {
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
@@ -43,22 +46,38 @@ QString SettingsStore::FilePath() {
 bool SettingsStore::OpenKey() {
     CloseKey();
     const QString path = FilePath();
-    QFile file(path);
-    if (!file.exists()) {
+    if (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink()) {
         // Creating the key: an empty store, written as every store is.
-        if (!QDir().mkpath(QFileInfo(path).path()) || !SaveStoreFile(path, {}))
+        const QString folder = QFileInfo(path).path();
+        if (!QDir().mkpath(folder)) {
+            problem_ = std::string("Cannot create folder \"").append(LocalPath(folder)) + '"';
             return false;
+        }
+        try {
+            SaveStoreFile(path, {});
+        } catch (const Error& error) {
+            problem_ = error.what();
+            return false;
+        }
         open_ = true;
         return true;
     }
-    if (!file.open(QIODevice::ReadOnly))
+    std::string bytes;
+    try {
+        // Only a regular file of sane size: a FIFO would hang the start, an
+        // endless device exhaust the memory.
+        bytes = ReadRegularFile(LocalPath(path));
+    } catch (const Error& error) {
+        problem_ = error.what();
         return false;
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
+    }
+    std::size_t badLine = 0;
+    auto values = ParseStoreFile(bytes, &badLine);
+    if (!values) {
+        problem_ = std::string("\"").append(LocalPath(path)).append("\", line ");
+        problem_ += std::to_string(badLine) + ": not a setting of the form \"name\"=value";
         return false;
-    auto values = ParseStoreFile(std::string_view(bytes.constData(), bytes.size()));
-    if (!values)
-        return false;
+    }
     values_ = std::move(*values);
     open_ = true;
     return true;
@@ -67,6 +86,7 @@ bool SettingsStore::OpenKey() {
 void SettingsStore::CloseKey() {
     open_ = false;
     values_.clear();
+    problem_.clear();
 }
 
 const StoredValue* SettingsStore::Find(std::string_view name) const {
@@ -96,7 +116,7 @@ std::string SettingsStore::ReadString(std::string_view name) const {
 std::int32_t SettingsStore::ReadInteger(std::string_view name) const {
     const StoredValue* value = Find(name);
     if (value == nullptr || value->data.size() > 4)
-        Fail("Failed to get data for '%s'", name);
+        Fail("Failed to get data for '%s'", name, problem_);
     if (value->type != kRegDword)
         Fail("Invalid data type for '%s'", name);
     // Little-endian; data shorter than 4 bytes leaves the high bytes zero.
@@ -122,12 +142,12 @@ void SettingsStore::WriteInteger(std::string_view name, std::int32_t value) {
 
 void SettingsStore::WriteValue(std::string_view name, std::uint32_t type, std::string data) {
     if (!open_)
-        Fail("Failed to set data for '%s'", name);
+        Fail("Failed to set data for '%s'", name, problem_);
     // The write goes over the file as it is now, so that values written by
     // another accessor since this one opened the key are kept.
     SettingsStore current;
     if (!current.OpenKey())
-        Fail("Failed to set data for '%s'", name);
+        Fail("Failed to set data for '%s'", name, current.problem_);
     std::vector<StoredValue> values = current.values_;
     auto existing = std::find_if(values.begin(), values.end(), [&](const StoredValue& value) {
         return SameValueName(value.name, name);
@@ -138,8 +158,11 @@ void SettingsStore::WriteValue(std::string_view name, std::uint32_t type, std::s
         existing->type = type;
         existing->data = data;
     }
-    if (!SaveStoreFile(FilePath(), values))
-        Fail("Failed to set data for '%s'", name);
+    try {
+        SaveStoreFile(FilePath(), values);
+    } catch (const Error& error) {
+        Fail("Failed to set data for '%s'", name, error.what());
+    }
     values_ = std::move(values);
 }
 

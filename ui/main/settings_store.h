@@ -33,7 +33,9 @@ inline constexpr const char* kCodePage = "CodePage";
 //
 // Errors are lexoscope::Error with the messages the user sees:
 // "Invalid data type for '%s'", "Failed to get data for '%s'",
-// "Failed to set data for '%s'".
+// "Failed to set data for '%s'", each followed by the cause and the file
+// when the file is what failed. The file is read only when it is a regular
+// file of at most 64 MiB.
 class SettingsStore {
   public:
     static QString FilePath();
@@ -56,11 +58,15 @@ class SettingsStore {
     void WriteBool(std::string_view name, bool value) { WriteInteger(name, value ? 1 : 0); }
 
   private:
+    // Throws the message with the name, followed by the cause when known.
+    [[noreturn]] static void Fail(const char* format, std::string_view name,
+                                  std::string_view cause = {});
     const StoredValue* Find(std::string_view name) const;
     void WriteValue(std::string_view name, std::uint32_t type, std::string data);
 
     bool open_ = false;
     std::vector<StoredValue> values_;
+    std::string problem_;  // why the key could not be opened or written
 };
 
 // The language as the secondary windows read it: the stored Language, or 1

@@ -1,6 +1,7 @@
 #include "ui/main/store_file.h"
 
 #include <cstdio>
+#include <unordered_set>
 
 namespace lexoscope::ui {
 
@@ -227,10 +228,21 @@ bool SameValueName(std::string_view a, std::string_view b) {
     return true;
 }
 
-std::optional<std::vector<StoredValue>> ParseStoreFile(std::string_view text) {
+std::optional<std::vector<StoredValue>> ParseStoreFile(std::string_view text,
+                                                       std::size_t* badLine) {
     std::vector<StoredValue> values;
+    // The names seen so far, lower-cased: one lookup a value keeps long
+    // stores linear.
+    std::unordered_set<std::string> names;
     bool inKey = false;
+    std::size_t lineNumber = 0;
+    const auto fail = [&] {
+        if (badLine != nullptr)
+            *badLine = lineNumber;
+        return std::nullopt;
+    };
     while (!text.empty()) {
+        ++lineNumber;
         const auto end = text.find('\n');
         std::string_view line = TrimLine(text.substr(0, end));
         text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
@@ -238,20 +250,22 @@ std::optional<std::vector<StoredValue>> ParseStoreFile(std::string_view text) {
             continue;
         if (!inKey) {
             if (!SameValueName(line, kStoreKeyLine))
-                return std::nullopt;
+                return fail();
             inKey = true;
             continue;
         }
         auto name = ParseQuoted(line);
         if (!name || !Consume(line, "="))
-            return std::nullopt;
+            return fail();
         auto value = ParseData(line);
         if (!value)
-            return std::nullopt;
-        for (const StoredValue& other : values) {
-            if (SameValueName(other.name, *name))
-                return std::nullopt;
+            return fail();
+        std::string folded = *name;
+        for (char& c : folded) {
+            c = AsciiLower(c);
         }
+        if (!names.insert(std::move(folded)).second)
+            return fail();
         value->name = std::move(*name);
         values.push_back(std::move(*value));
     }

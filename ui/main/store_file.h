@@ -38,8 +38,10 @@ inline constexpr std::string_view kStoreKeyLine =
     "[HKEY_CURRENT_USER\\SOFTWARE\\Stillbrook\\Lexoscope]";
 
 // The values in file order; nothing when the text is not a well-formed store
-// (unknown line, other key, two values of one name, bad data).
-std::optional<std::vector<StoredValue>> ParseStoreFile(std::string_view text);
+// (unknown line, other key, two values of one name, bad data), and then the
+// number of the first bad line (from 1) in badLine when given.
+std::optional<std::vector<StoredValue>> ParseStoreFile(std::string_view text,
+                                                       std::size_t* badLine = nullptr);
 
 std::string FormatStoreFile(const std::vector<StoredValue>& values);
 

@@ -241,13 +241,15 @@ class MainWindowTest : public QObject {
         WriteStoreText(damaged);
         WritePage("a.htm", Words("alpha", 3));
         Start();
-        QCOMPARE(BoxTexts(), QStringList({"Failed to set data for 'DisplayName'"}));
+        const QString cause = "\"" + lexoscope::ui::SettingsStore::FilePath() +
+                              "\", line 2: not a setting of the form \"name\"=value.";
+        QCOMPARE(BoxTexts(), QStringList({"Failed to set data for 'DisplayName'. " + cause}));
         QCOMPARE(Boxes().first().caption, QString("Lexoscope"));
         QCOMPARE(HeaderTitle(0), QString("Слова"));  // the designed texts
         QCOMPARE(ListItems(), QStringList({"a.htm"}));
         QCOMPARE(StoreText(), damaged);
         QTest::mouseClick(LangLabel("LangLabel2"), Qt::LeftButton);
-        QCOMPARE(BoxTexts().last(), QString("Failed to set data for 'Language'"));
+        QCOMPARE(BoxTexts().last(), "Failed to set data for 'Language'. " + cause);
         QCOMPARE(form_->LangId(), 2);
         QCOMPARE(HeaderTitle(0), QString("Слова"));  // nothing switched
         QCOMPARE(StoreText(), damaged);
@@ -692,7 +694,7 @@ class MainWindowTest : public QObject {
         form_->Page3Button2Click();
         setrlimit(RLIMIT_FSIZE, &saved);
         std::signal(SIGXFSZ, previousHandler);
-        QCOMPARE(BoxTexts(), QStringList({"Stream write error."}));
+        QCOMPARE(BoxTexts(), QStringList({"Stream write error. File too large: \"" + path + "\""}));
         QCOMPARE(ReadFile(path), QByteArray("old"));
         QCOMPARE(QDir(pages_->path()).entryList(QDir::Files).size(), 2);
     }

@@ -1,4 +1,7 @@
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -6,6 +9,7 @@
 #include <memory>
 
 #include "core/error.h"
+#include "core/result_file.h"
 #include "ui/main/settings_store.h"
 #include "ui/main/store_file.h"
 
@@ -156,32 +160,89 @@ class SettingsStoreTest : public QObject {
 
     void a_damaged_store_is_never_written_data() {
         QTest::addColumn<QByteArray>("text");
-        QTest::newRow("stray line") << KeyLine() + "\n\"Mask\"=\"htm\"\nMask=htm\n";
-        QTest::newRow("value before the key") << QByteArray("\"Mask\"=\"htm\"\n") + KeyLine();
-        QTest::newRow("other key") << QByteArray("[HKEY_CURRENT_USER\\SOFTWARE\\Other]\n");
-        QTest::newRow("same name twice") << KeyLine() + "\n\"Mask\"=\"a\"\n\"MASK\"=\"b\"\n";
-        QTest::newRow("short dword") << KeyLine() + "\n\"Language\"=dword:1\n";
-        QTest::newRow("unknown escape") << KeyLine() + "\n\"Dir\"=\"a\\tb\"\n";
-        QTest::newRow("open quote") << KeyLine() + "\n\"Dir\"=\"abc\n";
-        QTest::newRow("odd hex") << KeyLine() + "\n\"Dir\"=hex:4\n";
+        QTest::addColumn<int>("badLine");
+        QTest::newRow("stray line") << KeyLine() + "\n\"Mask\"=\"htm\"\nMask=htm\n" << 3;
+        QTest::newRow("value before the key") << QByteArray("\"Mask\"=\"htm\"\n") + KeyLine() << 1;
+        QTest::newRow("other key") << QByteArray("[HKEY_CURRENT_USER\\SOFTWARE\\Other]\n") << 1;
+        QTest::newRow("same name twice") << KeyLine() + "\n\"Mask\"=\"a\"\n\n\"MASK\"=\"b\"\n" << 4;
+        QTest::newRow("short dword") << KeyLine() + "\n\"Language\"=dword:1\n" << 2;
+        QTest::newRow("unknown escape") << KeyLine() + "\n\"Dir\"=\"a\\tb\"\n" << 2;
+        QTest::newRow("open quote") << KeyLine() + "\n\"Dir\"=\"abc\n" << 2;
+        QTest::newRow("odd hex") << KeyLine() + "\n\"Dir\"=hex:4\n" << 2;
     }
 
     void a_damaged_store_is_never_written() {
         QFETCH(QByteArray, text);
+        QFETCH(int, badLine);
         WriteStoreText(text);
+        const QString cause = QString(". \"%1\", line %2: not a setting of the form \"name\"=value")
+                                  .arg(SettingsStore::FilePath())
+                                  .arg(badLine);
         SettingsStore store;
         QVERIFY(!store.OpenKey());
         QVERIFY(!store.ValueExists("Mask"));
         QCOMPARE(store.ReadString("Mask"), std::string());
         QCOMPARE(Outcome([&] { return QString::number(store.ReadInteger("Language")); }),
-                 QString("Failed to get data for 'Language'"));
+                 "Failed to get data for 'Language'" + cause);
         QCOMPARE(Outcome([&] {
                      store.WriteString("Mask", "x");
                      return QString();
                  }),
-                 QString("Failed to set data for 'Mask'"));
+                 "Failed to set data for 'Mask'" + cause);
         QCOMPARE(ReadStoredLanguage(), 1);
         QCOMPARE(StoreText(), text);
+    }
+
+    // Each of these hung the start or grew until memory ran out.
+    void a_store_that_is_no_regular_file_is_refused_data() {
+        QTest::addColumn<QString>("linkTo");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("endless device") << "/dev/zero"
+                                        << "Not a regular file";
+        QTest::newRow("fifo") << "fifo"
+                              << "Not a regular file";
+        QTest::newRow("folder") << "folder"
+                                << "Not a regular file";
+    }
+
+    void a_store_that_is_no_regular_file_is_refused() {
+        QFETCH(QString, linkTo);
+        QFETCH(QString, reason);
+        const QString folder = config_->path() + "/Stillbrook";
+        QVERIFY(QDir().mkpath(folder + "/folder"));
+        QCOMPARE(mkfifo(QFile::encodeName(folder + "/fifo").constData(), 0600), 0);
+        QVERIFY(QFile::link(linkTo, SettingsStore::FilePath()));
+        SettingsStore store;
+        QVERIFY(!store.OpenKey());
+        QCOMPARE(Outcome([&] {
+                     store.WriteString("Mask", "x");
+                     return QString();
+                 }),
+                 QString("Failed to set data for 'Mask'. Cannot open file \"%1\". %2")
+                     .arg(SettingsStore::FilePath(), reason));
+        QCOMPARE(ReadStoredLanguage(), 1);
+    }
+
+    void a_write_removes_temporaries_of_killed_copies() {
+        WriteStore("\"Mask\"=\"htm\"");
+        const QString folder = config_->path() + "/Stillbrook";
+        // A process id that has ended: a child that was waited for.
+        const pid_t ended = fork();
+        if (ended == 0)
+            _exit(0);
+        QVERIFY(ended > 0);
+        waitpid(ended, nullptr, 0);
+        const QString stale =
+            folder + "/" +
+            QString::fromStdString(lexoscope::ResultTemporaryName("Lexoscope.conf", ended));
+        QFile leftover(stale);
+        QVERIFY(leftover.open(QIODevice::WriteOnly));
+        leftover.close();
+        SettingsStore store;
+        QVERIFY(store.OpenKey());
+        store.WriteString("Dir", "/pages");
+        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden),
+                 QStringList({"Lexoscope.conf"}));
     }
 
     void a_config_folder_that_cannot_be_made_fails_every_write() {
@@ -194,7 +255,8 @@ class SettingsStoreTest : public QObject {
                      store.WriteInteger("Language", 1);
                      return QString();
                  }),
-                 QString("Failed to set data for 'Language'"));
+                 "Failed to set data for 'Language'. Cannot create folder \"" + config_->path() +
+                     "/Stillbrook\"");
     }
 
     void a_write_cut_short_leaves_the_store_as_it_was() {
@@ -215,7 +277,8 @@ class SettingsStoreTest : public QObject {
         });
         setrlimit(RLIMIT_FSIZE, &saved);
         std::signal(SIGXFSZ, previousHandler);
-        QCOMPARE(outcome, QString("Failed to set data for 'Dir'"));
+        QCOMPARE(outcome, "Failed to set data for 'Dir'. Stream write error. File too large: \"" +
+                              SettingsStore::FilePath() + "\"");
         QCOMPARE(StoreText(), before);
         QCOMPARE(QDir(config_->path() + "/Stillbrook").entryList(QDir::Files).size(), 1);
     }

@@ -1,0 +1,26 @@
+// An ignore list (before the first NUL) read from its file and applied to
+// fragments (after it), then the words grouped into the table.
+#include "core/buffers.h"
+#include "core/codepage.h"
+#include "core/error.h"
+#include "core/page_loading.h"
+#include "core/word_groups.h"
+#include "core/word_list.h"
+#include "fuzz/fuzz_support.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    using namespace lexoscope;
+    static const CodePage codePage = CodePage::Open("windows-1251");
+    const auto [list, text] = fuzz::SplitAtNul(fuzz::AsText(data, size));
+    const std::string& ignoreList = fuzz::ScratchFile(list, "IgnoreList.txt");
+    std::vector<std::string> fragments;
+    for (std::string_view line : SplitTextLines(text)) {
+        fragments.emplace_back(line);
+    }
+    (void)BuildWordList(codePage, fragments, ignoreList);
+    Page2List page;
+    page.AppendLines(std::vector<std::string>(fragments));
+    Page3List table;
+    CalculateWords(codePage, page, table, ignoreList);
+    return 0;
+}

@@ -1,0 +1,19 @@
+// The single-file run: 8-bit lines, the charset sniff of the first lines and
+// their conversion from UTF-8.
+#include "core/buffers.h"
+#include "core/codepage.h"
+#include "core/error.h"
+#include "core/runs.h"
+#include "fuzz/fuzz_support.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    using namespace lexoscope;
+    static const CodePage codePage = CodePage::Open("windows-1251");
+    const std::string& path = fuzz::ScratchFile(fuzz::AsText(data, size));
+    Buffers buffers(codePage);
+    try {
+        RunSingleFile(path, {codePage, size % 2 == 1, "/nonexistent/IgnoreList.txt"}, buffers);
+    } catch (const Error&) {
+    }
+    return 0;
+}
