@@ -112,9 +112,16 @@ CodePage CodePage::Open(const std::string& name) {
     page.toUnicode_ = BuildByteTable(converter);
     ucnv_close(converter);
     // Markup, separators and the ignore list are read as ASCII bytes; a code
-    // page that moves them (EBCDIC, ISO 646 variants) would give garbage.
+    // page that moves them (EBCDIC, ISO 646 variants) would give garbage. The
+    // PC code pages only swap control codes among themselves (0x1A, 0x1C,
+    // 0x7F), which changes nothing the analysis looks at.
+    const auto isControl = [](char16_t unit) { return unit < 0x20 || unit == 0x7F; };
     for (std::size_t byte = 0; byte < 0x80; ++byte) {
-        if (page.toUnicode_[byte] != byte) {
+        const char16_t unit = page.toUnicode_[byte];
+        const bool keptInPlace = unit == byte;
+        const bool swappedControl = isControl(static_cast<char16_t>(byte)) && isControl(unit) &&
+                                    byte != 0 && byte != '\t' && byte != '\n' && byte != '\r';
+        if (!keptInPlace && !swappedControl) {
             throw Error("\"" + name + "\" is not an ASCII-compatible code page");
         }
     }

@@ -97,6 +97,9 @@ TEST(CodePage, OpensByNumberOrAliasAndRefusesOthers) {
     EXPECT_EQ(CodePage::Open("cp1252").WidenByte(0x80), u'\u20AC');
     EXPECT_THROW(CodePage::Open("no-such-page"), Error);
     EXPECT_THROW(CodePage::Open("UTF-8"), Error);
+    // The DOS code pages swap a few control codes only: still usable.
+    EXPECT_EQ(CodePage::Open("ibm866").WidenByte(0x80), u'\u0410');
+    EXPECT_EQ(CodePage::Open("ibm-437").WidenByte('<'), u'<');
     // Single-byte (EBCDIC), but markup and separators would not be ASCII bytes.
     for (const char* name : {"ibm-037", "ibm-1047"}) {
         try {
