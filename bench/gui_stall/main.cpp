@@ -1,8 +1,10 @@
 // Measures how long the desktop program's event loop stalls during a
 // checked-files run: the real main window, shown offscreen, runs over
 // generated pages while a 10 ms timer records the largest gap between its
-// ticks. Prints the figures and a hash of the result table, so that runs of
-// two builds can be compared for identical results.
+// ticks, and when the progress window first shows the last step (the
+// grouping, which works on one thread). Prints the figures and a hash of the
+// result table, so that runs of two builds can be compared for identical
+// results.
 //
 //   lexoscope-gui-stall [pages ...]     (default: 3000 20000)
 #include <QAbstractItemView>
@@ -10,6 +12,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLabel>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <cstdio>
@@ -59,6 +62,7 @@ struct Figures {
     qint64 runMs = 0;
     qint64 longestStallMs = 0;
     qint64 longestStallEndMs = 0;  // when it ended, from the start of the run
+    qint64 lastStepMs = -1;        // when the last step was first shown
     int ticks = 0;
     int rows = 0;
     quint64 tableHash = 0;
@@ -99,6 +103,15 @@ Figures Measure(std::size_t pageCount) {
         }
         ++figures.ticks;
         sinceTick.restart();
+        if (figures.lastStepMs < 0) {
+            for (QWidget* window : QApplication::topLevelWidgets()) {
+                const auto* step = window->findChild<QLabel*>(QStringLiteral("StepLabel"));
+                if (window->objectName() == QLatin1String("Form2") && step != nullptr &&
+                    step->text() == QLatin1String("Counting the words...")) {
+                    figures.lastStepMs = run.elapsed();
+                }
+            }
+        }
     });
     QTimer::singleShot(0, [&] {
         sinceTick.start();
@@ -142,12 +155,13 @@ int main(int argc, char* argv[]) {
         counts.push_back(static_cast<std::size_t>(std::strtoull(argv[i], nullptr, 10)));
     if (counts.empty())
         counts = {3000, 20000};
-    std::printf("%8s %10s %18s %14s %8s %8s %16s\n", "pages", "run ms", "longest stall ms",
-                "ended at ms", "ticks", "rows", "table hash");
+    std::printf("%8s %10s %16s %18s %14s %8s %8s %16s\n", "pages", "run ms", "last step at ms",
+                "longest stall ms", "ended at ms", "ticks", "rows", "table hash");
     for (const std::size_t count : counts) {
         const Figures f = Measure(count);
-        std::printf("%8zu %10lld %18lld %14lld %8d %8d %016llx\n", count,
-                    static_cast<long long>(f.runMs), static_cast<long long>(f.longestStallMs),
+        std::printf("%8zu %10lld %16lld %18lld %14lld %8d %8d %016llx\n", count,
+                    static_cast<long long>(f.runMs), static_cast<long long>(f.lastStepMs),
+                    static_cast<long long>(f.longestStallMs),
                     static_cast<long long>(f.longestStallEndMs), f.ticks, f.rows,
                     static_cast<unsigned long long>(f.tableHash));
         std::fflush(stdout);

@@ -1,92 +1,150 @@
 #include "ui/main/checked_files_job.h"
 
+#include <QElapsedTimer>
 #include <QEventLoop>
+#include <QObject>
 #include <QThread>
 #include <QTimer>
-#include <atomic>
+#include <algorithm>
 #include <exception>
 #include <memory>
+#include <mutex>
 
 #include "core/codepage.h"
 
 namespace lexoscope::ui {
 
-CheckedFilesRunner CoreCheckedFilesRunner() {
-    return [](const std::vector<FileEntry>& entries,
-              const std::function<void(std::size_t)>& beforeEntry, const RunSettings& settings,
-              Buffers& buffers) {
-        std::size_t next = 0;
-        RunCheckedFiles(
-            entries.size(), [&entries](std::size_t row) { return entries[row]; },
-            [&] { beforeEntry(next++); }, settings, buffers);
-    };
+namespace {
+
+CheckedFilesProgress Shown(const CheckedRunProgress& progress) {
+    if (progress.step == CheckedRunProgress::Step::Grouping) {
+        return {progress.entryCount, progress.entryCount, true};
+    }
+    return {std::min(progress.entriesDone + 1, progress.entryCount), progress.entryCount, false};
 }
 
-void RunCheckedFilesInBackground(std::vector<FileEntry> entries, const std::string& codePageName,
-                                 bool keywords,
-                                 const std::function<void(const CheckedFilesProgress&)>& onProgress,
-                                 Page3List& table, const CheckedFilesRunner& runner,
-                                 int progressInterval) {
-    const std::size_t count = entries.size();
-    // Written by the worker, read by the timer below.
-    std::atomic<std::size_t> begun{0};
+// Carries the run's progress from whichever thread reports it to the thread
+// that made the relay. Only the latest report is kept and one delivery at a
+// time is queued, so a fast run cannot flood the event queue, and the shows
+// are at least interval ms apart.
+class ProgressRelay {
+  public:
+    ProgressRelay(const std::function<void(const CheckedFilesProgress&)>& show, int interval)
+        : show_(show), interval_(interval) {}
+
+    // Any thread, one call at a time.
+    void Report(const CheckedFilesProgress& progress) {
+        const std::lock_guard lock(mutex_);
+        latest_ = progress;
+        if (queued_) {
+            return;
+        }
+        queued_ = true;
+        QMetaObject::invokeMethod(
+            &receiver_, [this] { Deliver(); }, Qt::QueuedConnection);
+    }
+
+  private:
+    void Deliver() {
+        const qint64 wait = shown_.isValid() ? interval_ - shown_.elapsed() : 0;
+        if (wait > 0) {
+            QTimer::singleShot(std::chrono::milliseconds(wait), &receiver_, [this] { Show(); });
+            return;
+        }
+        Show();
+    }
+
+    void Show() {
+        CheckedFilesProgress progress;
+        {
+            const std::lock_guard lock(mutex_);
+            progress = latest_;
+            queued_ = false;
+        }
+        shown_.start();
+        show_(progress);
+    }
+
+    const std::function<void(const CheckedFilesProgress&)>& show_;
+    const int interval_;
+    QElapsedTimer shown_;
+    std::mutex mutex_;
+    CheckedFilesProgress latest_;
+    bool queued_ = false;
+    // Destroyed first: a delivery still queued goes with it.
+    QObject receiver_;
+};
+
+}  // namespace
+
+RunOutcome RunCheckedFilesInBackground(
+    std::vector<FileEntry> entries, const std::string& codePageName, bool keywords,
+    const std::function<void(const CheckedFilesProgress&)>& onProgress, Page3List& table,
+    const CheckedFilesJobOptions& options) {
+    // The caller's stop, or the application's end.
+    std::stop_source stop;
+    const std::stop_callback forwardStop(options.stop, [&stop] { stop.request_stop(); });
     std::exception_ptr error;
+    RunOutcome outcome = RunOutcome::Finished;
     Page3List result;
     CodePage codePage = CodePage::Open(codePageName);
+    ProgressRelay relay(onProgress, options.progressInterval);
+    if (onProgress && !entries.empty()) {
+        relay.Report({1, entries.size(), false});
+    }
 
-    QThread* worker = QThread::create([&] {
+    std::unique_ptr<QThread> worker(QThread::create([&] {
         try {
             auto buffers = std::make_unique<Buffers>(codePage);
             RunSettings settings{codePage};
             settings.keywords = keywords;
-            runner(
-                entries, [&begun](std::size_t entry) { begun.store(entry + 1); }, settings,
-                *buffers);
-            result = std::move(buffers->table);
-            // Freeing the pages and fragments of a big run takes a while: not
-            // on the GUI thread.
+            CheckedRunOptions runOptions;
+            runOptions.threads = options.threads;
+            // The windows show the table alone after this run.
+            runOptions.keepFragments = false;
+            if (onProgress) {
+                runOptions.onProgress = [&relay](const CheckedRunProgress& progress) {
+                    relay.Report(Shown(progress));
+                };
+            }
+            runOptions.stop = stop.get_token();
+            outcome = options.runner(entries, settings, *buffers, runOptions);
+            if (outcome == RunOutcome::Finished) {
+                result = std::move(buffers->table);
+            }
+            // Freeing the buffers and the list of a big run takes a while:
+            // not on the GUI thread.
             buffers.reset();
             entries = {};
         } catch (...) {
             error = std::current_exception();
         }
-    });
+    }));
     worker->setObjectName(QStringLiteral("CheckedFilesRun"));
 
     QEventLoop loop;
-    QTimer progress;
-    std::size_t reported = 0;
-    bool lastStepReported = false;
-    const auto report = [&] {
-        const std::size_t entry = begun.load();
-        const bool lastStep = count > 0 && entry >= count;
-        if (!onProgress || (entry == reported && lastStep == lastStepReported))
-            return;
-        reported = entry;
-        lastStepReported = lastStep;
-        onProgress({entry, count, lastStep});
-    };
     bool finished = false;
-    QObject::connect(&progress, &QTimer::timeout, &loop, report);
     QObject::connect(
-        worker, &QThread::finished, &loop,
+        worker.get(), &QThread::finished, &loop,
         [&] {
             finished = true;
             loop.quit();
         },
         Qt::QueuedConnection);
-    progress.start(progressInterval);
     worker->start();
-    // Only the worker's end counts: a loop ended by anything else goes on.
-    while (!finished) {
-        loop.exec();
+    loop.exec();
+    if (!finished) {
+        // Only the application's end (QCoreApplication::exit) ends the loop
+        // before the worker: no event loop runs from now on, so the run stops
+        // before its next entry.
+        stop.request_stop();
     }
     worker->wait();
-    progress.stop();
-    delete worker;
-    if (error)
+    if (error) {
         std::rethrow_exception(error);
+    }
     table = std::move(result);
+    return outcome;
 }
 
 }  // namespace lexoscope::ui

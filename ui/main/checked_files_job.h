@@ -2,48 +2,58 @@
 
 #include <cstddef>
 #include <functional>
+#include <stop_token>
 #include <string>
 #include <vector>
 
 #include "core/buffers.h"
+#include "core/checked_run.h"
 #include "core/runs.h"
 
 namespace lexoscope::ui {
 
 // Where a checked-files run working off the GUI thread has got to.
 struct CheckedFilesProgress {
-    std::size_t entry = 0;  // entries begun so far, 1 to count
+    // The entry the run is at, in list order: 1 to count. Pages ahead of it
+    // may already be read; the entries before it are done.
+    std::size_t entry = 0;
     std::size_t count = 0;
-    // The last entry has been reached: what is left is the last page and the
-    // word step (word list and grouping), which reports nothing on its way.
+    // Every entry is done: what is left is the grouping, which reports
+    // nothing on its way.
     bool lastStep = false;
 };
 
-// The core's checked-files run as the desktop calls it: the entries, the
-// progress callback (called on the worker thread), the settings and the
-// buffers to fill. Today the core's RunCheckedFiles.
-using CheckedFilesRunner =
-    std::function<void(const std::vector<FileEntry>& entries,
-                       const std::function<void(std::size_t entry)>& beforeEntry,
-                       const RunSettings& settings, Buffers& buffers)>;
+// The core's run as the desktop calls it; RunCheckedPages but in tests.
+using CheckedPagesRunner =
+    std::function<RunOutcome(const std::vector<FileEntry>& entries, const RunSettings& settings,
+                             Buffers& buffers, const CheckedRunOptions& options)>;
 
-CheckedFilesRunner CoreCheckedFilesRunner();
+struct CheckedFilesJobOptions {
+    // Pages worked on at once; 0: as many as the machine has cores.
+    unsigned threads = 0;
+    // A stop requested ends the run before its next entry, without a table.
+    std::stop_token stop;
+    CheckedPagesRunner runner = RunCheckedPages;
+    // The least time between two calls of onProgress, in ms: the run reports
+    // every entry, the window need not show them all.
+    int progressInterval = 100;
+};
 
-// Runs the checked-files run on a worker thread and waits for it in an event
-// loop of its own, so the windows keep painting and taking events (the
-// caller keeps them from starting anything). onProgress is called on the
-// calling thread every progressInterval ms when the run has moved on, so
-// also once the last step has begun. The run has a code page (opened by codePageName) and buffers
-// of its own: nothing the windows read is touched until it has ended, when
-// its result table is moved into table. An error of the run is rethrown
-// here, table untouched.
+// Runs the checked-files run on a worker thread, its pages in parallel, and
+// waits for it in an event loop of its own, so the windows keep painting and
+// taking events (the caller keeps them from starting anything). onProgress
+// is called on the calling thread as the run moves on, at most once every
+// progressInterval ms, and always with the last step once it has begun. The
+// run has a code page (opened by codePageName) and buffers of its own:
+// nothing the windows read is touched until it has ended, when its result
+// table is moved into table. The run stops, leaving table empty, when
+// options.stop is requested or the application exits meanwhile. An error of
+// the run is rethrown here, table untouched.
 //
-// This is the one place where the desktop program meets the run's thread.
-void RunCheckedFilesInBackground(std::vector<FileEntry> entries, const std::string& codePageName,
-                                 bool keywords,
-                                 const std::function<void(const CheckedFilesProgress&)>& onProgress,
-                                 Page3List& table,
-                                 const CheckedFilesRunner& runner = CoreCheckedFilesRunner(),
-                                 int progressInterval = 100);
+// This is the one place where the desktop program meets the run's threads.
+RunOutcome RunCheckedFilesInBackground(
+    std::vector<FileEntry> entries, const std::string& codePageName, bool keywords,
+    const std::function<void(const CheckedFilesProgress&)>& onProgress, Page3List& table,
+    const CheckedFilesJobOptions& options = {});
 
 }  // namespace lexoscope::ui
