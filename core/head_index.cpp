@@ -39,25 +39,30 @@ void HeadIndex::Add(std::int32_t head, std::string_view upper) {
 }
 
 void HeadIndex::AddShortHead(std::int32_t head, std::string_view upper) {
-    for (std::size_t start = 0; start + kMinCompared <= upper.size(); ++start) {
-        for (std::size_t end = start + 1; end <= upper.size(); ++end) {
-            if (IsDigit(upper[end - 1])) {
-                break;
-            }
-            const std::size_t length = end - start;
-            const std::size_t trailing = upper.size() - end;
-            if (length < kMinCompared) {
-                continue;
-            }
-            if (length == kMinCompared) {
-                Remember(grams_.try_emplace(Gram(upper, start), kNoHeads).first->second, trailing,
-                         head);
-            } else if (trailing >= kMostCut) {
-                parts_[length - kMinCompared - 1].try_emplace(Packed(upper.substr(start, length)),
-                                                              head);
-            } else {
-                break;  // longer parts are followed by still fewer characters
-            }
+    shortHeads_.push_back({head, upper});
+    for (std::size_t length = kMinCompared; length <= kLongestPart; ++length) {
+        if (indexedLengths_[length]) {
+            IndexParts(shortHeads_.back(), length);
+        }
+    }
+}
+
+void HeadIndex::IndexParts(const ShortHead& shortHead, std::size_t length) {
+    const std::string_view upper = shortHead.upper;
+    for (std::size_t end = length; end <= upper.size(); ++end) {
+        const std::size_t trailing = upper.size() - end;
+        const std::string_view part = upper.substr(end - length, length);
+        if (length > kMinCompared && trailing < kMostCut) {
+            break;  // a longer part is asked for with kMostCut characters after it
+        }
+        if (HoldsDigit(part)) {
+            continue;
+        }
+        if (length == kMinCompared) {
+            Remember(grams_.try_emplace(Gram(part, 0), kNoHeads).first->second, trailing,
+                     shortHead.head);
+        } else {
+            parts_[length - kMinCompared - 1].try_emplace(Packed(part), shortHead.head);
         }
     }
 }
@@ -95,7 +100,7 @@ void HeadIndex::AddLongHead(std::int32_t head, std::string_view upper) {
     }
 }
 
-std::int32_t HeadIndex::FirstMatch(std::string_view upper) const {
+std::int32_t HeadIndex::FirstMatch(std::string_view upper) {
     const std::size_t cut = MostCutOf(upper.size());
     const std::string_view cutForm = upper.substr(0, upper.size() - cut);
     std::int32_t first = cuts_.EarliestWithin(upper);
@@ -103,13 +108,19 @@ std::int32_t HeadIndex::FirstMatch(std::string_view upper) const {
     return Earliest(first, LongHeadHolding(cutForm, cut, first));
 }
 
-std::int32_t HeadIndex::ShortHeadHolding(std::string_view part, std::size_t trailing) const {
+std::int32_t HeadIndex::ShortHeadHolding(std::string_view part, std::size_t trailing) {
+    if (part.size() > kLongestPart) {
+        return kNoHead;
+    }
+    if (!indexedLengths_[part.size()]) {
+        indexedLengths_[part.size()] = true;
+        for (const ShortHead& shortHead : shortHeads_) {
+            IndexParts(shortHead, part.size());
+        }
+    }
     if (part.size() == kMinCompared) {
         const auto found = grams_.find(Gram(part, 0));
         return found == grams_.end() ? kNoHead : found->second[trailing];
-    }
-    if (part.size() > kLongestPart) {
-        return kNoHead;
     }
     // A part of five or more characters is what is left of a word cut by
     // kMostCut, so it asks for kMostCut characters after it.

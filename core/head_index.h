@@ -21,9 +21,12 @@ namespace lexoscope {
 // shorter one. So each word asks one question of the heads holding it, and
 // the heads keep only the parts such a question can name: their 4-grams,
 // with how many characters follow, and their longer parts followed by at
-// least two characters. Heads of more than kShortHead characters, whose
-// parts would cost the square of their length, are found through their
-// 4-grams. The heads held within the word are found by a CutTrie.
+// least two characters. The parts of one length are indexed from the first
+// question that names that length on (the heads before it are caught up),
+// so that tokens of one length (checksums, ids) index one part per head, not
+// a dozen. Heads of more than kShortHead characters, whose parts would cost
+// the square of their length, are found through their 4-grams. The heads
+// held within the word are found by a CutTrie.
 class HeadIndex {
   public:
     // Heads of up to this many characters index their parts whole.
@@ -34,23 +37,32 @@ class HeadIndex {
     void Add(std::int32_t head, std::string_view upper);
 
     // upper holds more than three characters and no digit.
-    std::int32_t FirstMatch(std::string_view upper) const;
+    std::int32_t FirstMatch(std::string_view upper);
 
   private:
     // The longest part of a short head that a word can ask for: it is
     // followed by at least two characters.
     static constexpr std::size_t kLongestPart = kShortHead - stem_rule::kMostCut;
 
+    struct ShortHead {
+        std::int32_t head;
+        std::string_view upper;
+    };
     void AddShortHead(std::int32_t head, std::string_view upper);
+    void IndexParts(const ShortHead& shortHead, std::size_t length);
     void AddLongHead(std::int32_t head, std::string_view upper);
     // The earliest head holding part followed by at least trailing
     // characters.
-    std::int32_t ShortHeadHolding(std::string_view part, std::size_t trailing) const;
+    std::int32_t ShortHeadHolding(std::string_view part, std::size_t trailing);
     std::int32_t LongHeadHolding(std::string_view part, std::size_t trailing,
                                  std::int32_t first) const;
 
     CutTrie cuts_;
 
+    // Short heads, and whether their parts of a length (4 to kLongestPart)
+    // are indexed.
+    std::vector<ShortHead> shortHeads_;
+    std::array<bool, kLongestPart + 1> indexedLengths_{};
     // Short heads: each digit-free 4-gram with the earliest head per number
     // of characters following it, and each longer digit-free part followed
     // by at least kMostCut characters, by length, with its earliest head.

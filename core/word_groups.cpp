@@ -149,7 +149,7 @@ class WordGrouper::Grouping {
     }
 
     const CodePage& codePage_;
-    std::vector<Group> groups_;
+    std::deque<Group> groups_;            // grows without moving its groups
     std::deque<std::string> headUppers_;  // stable storage the index points into
     HeadIndex heads_;
     TextMap<std::int32_t> groupOfForm_;
