@@ -11,6 +11,7 @@ namespace {
 // The bytes of a part of up to eight characters as one number; parts of
 // one length are packed alike, so equal numbers mean equal parts.
 std::uint64_t Packed(std::string_view part) {
+    static_assert(HeadIndex::kShortHead - kMostCut <= sizeof(std::uint64_t));
     std::uint64_t packed = 0;
     std::memcpy(&packed, part.data(), part.size());
     return packed;

@@ -52,7 +52,7 @@ class HeadIndex {
     void IndexParts(const ShortHead& shortHead, std::size_t length);
     void AddLongHead(std::int32_t head, std::string_view upper);
     // The earliest head holding part followed by at least trailing
-    // characters.
+    // characters; the long heads are searched only up to first.
     std::int32_t ShortHeadHolding(std::string_view part, std::size_t trailing);
     std::int32_t LongHeadHolding(std::string_view part, std::size_t trailing,
                                  std::int32_t first) const;
