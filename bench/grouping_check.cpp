@@ -226,6 +226,14 @@ bool CompareGrouping(std::uint64_t seed, std::size_t size, double longWordShare,
     return CompareGroupingOf(MakeWords(seed, size, longWordShare), withReference);
 }
 
+bool CompareRandomGrouping(std::uint64_t seed, std::size_t size, std::size_t length,
+                           bool withReference) {
+    std::printf("grouping of %zu distinct random words of %zu letters, seed %llu\n", size, length,
+                static_cast<unsigned long long>(seed));
+    return CompareGroupingOf(corpus::RandomWords(seed, size, length, "abcdefghijklmnopqrstuvwxyz"),
+                             withReference);
+}
+
 bool CompareGroupingOfFile(const std::string& path, bool withReference) {
     const std::vector<std::string> words = ReadTextLines(path);
     std::printf("grouping of %zu words from %s\n", words.size(), path.c_str());

@@ -14,6 +14,10 @@ namespace lexoscope::bench {
 bool CompareGrouping(std::uint64_t seed, std::size_t size, double longWordShare,
                      bool withReference = true);
 
+// The same on size distinct random words of length letters a to z.
+bool CompareRandomGrouping(std::uint64_t seed, std::size_t size, std::size_t length,
+                           bool withReference = true);
+
 // The same on the words of a file, one a line (8-bit bytes as they stand).
 bool CompareGroupingOfFile(const std::string& path, bool withReference = true);
 

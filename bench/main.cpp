@@ -1,9 +1,11 @@
 // lexoscope-bench: the Google Benchmark runner of the analysis steps, plus two
 // checks that run once outside the benchmark loop:
 //   --compare-grouping=SIZE[,SIZE...] [--seed=N] [--long-words=SHARE]
-//                      [--no-reference]
+//                      [--random-letters=LENGTH] [--no-reference]
 //       times product and reference grouping on one generated list each and
-//       compares their tables (or times the product alone);
+//       compares their tables (or times the product alone); with
+//       --random-letters the list is of distinct random words of LENGTH
+//       letters a to z;
 //   --words-file=PATH [--no-reference]
 //       the same on the words of a file, one a line (8-bit bytes);
 //   --compare-pages=FOLDER
@@ -31,6 +33,7 @@ struct CheckOptions {
     std::vector<std::size_t> compareSizes;
     std::uint64_t seed = lexoscope::bench::kSeed;
     double longWordShare = 0.0;
+    std::size_t randomLetters = 0;  // the length of random words, or 0 for the corpus
     std::size_t sweepCount = 0;
     std::string wordsFile;
     std::string pagesFolder;
@@ -65,6 +68,8 @@ CheckOptions TakeCheckOptions(int& argc, char** argv) {
             options.seed = std::stoull(std::string(*seed));
         } else if (auto share = ValueOf(arg, "--long-words")) {
             options.longWordShare = std::stod(std::string(*share));
+        } else if (auto length = ValueOf(arg, "--random-letters")) {
+            options.randomLetters = std::stoul(std::string(*length));
         } else if (auto count = ValueOf(arg, "--sweep")) {
             options.sweepCount = std::stoul(std::string(*count));
         } else if (auto folder = ValueOf(arg, "--compare-pages")) {
@@ -94,8 +99,11 @@ int RunChecks(const CheckOptions& options) {
                same;
     }
     for (std::size_t size : options.compareSizes) {
-        same = lexoscope::bench::CompareGrouping(options.seed, size, options.longWordShare,
-                                                 options.withReference) &&
+        same = (options.randomLetters > 0
+                    ? lexoscope::bench::CompareRandomGrouping(
+                          options.seed, size, options.randomLetters, options.withReference)
+                    : lexoscope::bench::CompareGrouping(options.seed, size, options.longWordShare,
+                                                        options.withReference)) &&
                same;
     }
     return same ? EXIT_SUCCESS : EXIT_FAILURE;

@@ -6,6 +6,7 @@
 #include <numeric>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -193,24 +194,29 @@ void BM_GroupWordsLongWordsReference(benchmark::State& state) {
 }
 BENCHMARK(BM_GroupWordsLongWordsReference)->Arg(1000)->Unit(benchmark::kMillisecond);
 
-// Distinct random words of 32 characters: hexadecimal identifiers (checksums,
-// every one holds a digit) and letters only. Hardly any word joins another,
-// so the work is all in taking in heads.
+// Distinct random words: hexadecimal identifiers of 32 characters
+// (checksums, every one holds a digit) and letters only, of 32 and of 10
+// characters. Hardly any word joins another, so the work is all in taking
+// in heads; ten letters are the longest heads whose parts are indexed whole.
 constexpr std::string_view kHexDigits = "0123456789abcdef";
 constexpr std::string_view kLetters = "abcdefghijklmnopqrstuvwxyz";
 
-const std::vector<std::string>& RandomWordsOf(std::string_view letters, std::size_t count) {
-    static std::map<std::pair<std::string_view, std::size_t>, std::vector<std::string>> lists;
-    auto [list, added] = lists.try_emplace({letters, count});
+const std::vector<std::string>& RandomWordsOf(std::string_view letters, std::size_t length,
+                                              std::size_t count) {
+    static std::map<std::tuple<std::string_view, std::size_t, std::size_t>,
+                    std::vector<std::string>>
+        lists;
+    auto [list, added] = lists.try_emplace({letters, length, count});
     if (added) {
-        list->second = corpus::RandomWords(kSeed, count, 32, letters);
+        list->second = corpus::RandomWords(kSeed, count, length, letters);
     }
     return list->second;
 }
 
-void RunRandomWordGrouping(benchmark::State& state, std::string_view letters, GroupFunction group) {
+void RunRandomWordGrouping(benchmark::State& state, std::string_view letters, std::size_t length,
+                           GroupFunction group) {
     const std::vector<std::string>& words =
-        RandomWordsOf(letters, static_cast<std::size_t>(state.range(0)));
+        RandomWordsOf(letters, length, static_cast<std::size_t>(state.range(0)));
     for (auto _ : state) {
         state.PauseTiming();
         std::vector<std::string> list = words;
@@ -223,24 +229,34 @@ void RunRandomWordGrouping(benchmark::State& state, std::string_view letters, Gr
 }
 
 void BM_GroupWordsIdentifiers(benchmark::State& state) {
-    RunRandomWordGrouping(state, kHexDigits, &GroupWords);
+    RunRandomWordGrouping(state, kHexDigits, 32, &GroupWords);
 }
 BENCHMARK(BM_GroupWordsIdentifiers)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
 
 void BM_GroupWordsIdentifiersReference(benchmark::State& state) {
-    RunRandomWordGrouping(state, kHexDigits, &reference::GroupWords);
+    RunRandomWordGrouping(state, kHexDigits, 32, &reference::GroupWords);
 }
 BENCHMARK(BM_GroupWordsIdentifiersReference)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
 
 void BM_GroupWordsRandomLetters(benchmark::State& state) {
-    RunRandomWordGrouping(state, kLetters, &GroupWords);
+    RunRandomWordGrouping(state, kLetters, 32, &GroupWords);
 }
 BENCHMARK(BM_GroupWordsRandomLetters)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
 
 void BM_GroupWordsRandomLettersReference(benchmark::State& state) {
-    RunRandomWordGrouping(state, kLetters, &reference::GroupWords);
+    RunRandomWordGrouping(state, kLetters, 32, &reference::GroupWords);
 }
 BENCHMARK(BM_GroupWordsRandomLettersReference)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
+
+void BM_GroupWordsTenLetters(benchmark::State& state) {
+    RunRandomWordGrouping(state, kLetters, 10, &GroupWords);
+}
+BENCHMARK(BM_GroupWordsTenLetters)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+void BM_GroupWordsTenLettersReference(benchmark::State& state) {
+    RunRandomWordGrouping(state, kLetters, 10, &reference::GroupWords);
+}
+BENCHMARK(BM_GroupWordsTenLettersReference)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <random>
 
+#include "core/head_index.h"
 #include "core/page_loading.h"
 #include "core/runs.h"
 #include "core/tests/reference/reference.h"
@@ -182,6 +184,99 @@ TEST(GroupWords, AgreesWithTheReferenceOnRandomLists) {
     std::mt19937 random(20261216);
     for (int round = 0; round < 200; ++round) {
         const Words words = RandomWords(random, 1 + random() % 300);
+        Page3List product;
+        Page3List expected;
+        GroupWords(Cp1251(), words, product);
+        reference::GroupWords(Cp1251(), words, expected);
+        ASSERT_EQ(product.RowTexts(), expected.RowTexts()) << "round " << round;
+    }
+}
+
+// ---- The head index agrees with StemMatch ----
+
+// Upper-case words from a few letters, so that containment under every cut
+// is common. The first words all have one length: the index takes in parts
+// of a length only once a word asks for that length, and must then catch up
+// with the heads before.
+struct IndexCase {
+    const char* name;
+    std::string letters;
+    std::size_t firstLength;  // of the first half of the words
+    std::size_t minLength;
+    std::size_t maxLength;
+};
+
+void PrintTo(const IndexCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class HeadIndexTest : public ::testing::TestWithParam<IndexCase> {};
+
+std::string RandomWord(std::mt19937& random, const std::string& letters, std::size_t length) {
+    std::string word;
+    for (std::size_t i = 0; i < length; ++i) {
+        word += letters[random() % letters.size()];
+    }
+    return word;
+}
+
+// Each word is asked for (when it holds no digit) against the heads so far,
+// then becomes a head when nothing matched, or now and then anyway.
+TEST_P(HeadIndexTest, FindsTheFirstHeadThatStemMatchJoins) {
+    const IndexCase& c = GetParam();
+    std::mt19937 random(42);
+    for (int round = 0; round < 20; ++round) {
+        HeadIndex index;
+        std::deque<std::string> heads;
+        const std::size_t count = 50 + random() % 250;
+        for (std::size_t i = 0; i < count; ++i) {
+            const std::size_t length =
+                i < count / 2 ? c.firstLength
+                              : c.minLength + random() % (c.maxLength - c.minLength + 1);
+            const std::string word = RandomWord(random, c.letters, length);
+            std::int32_t expected = stem_rule::kNoHead;
+            if (!stem_rule::HoldsDigit(word)) {
+                for (std::size_t h = 0; h < heads.size(); ++h) {
+                    if (StemMatch(Cp1251(), heads[h], word)) {
+                        expected = static_cast<std::int32_t>(h);
+                        break;
+                    }
+                }
+                ASSERT_EQ(index.FirstMatch(word), expected)
+                    << "round " << round << ", word " << i << ": " << word;
+            }
+            if (expected == stem_rule::kNoHead || random() % 8 == 0) {
+                const auto head = static_cast<std::int32_t>(heads.size());
+                index.Add(head, heads.emplace_back(word));
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, HeadIndexTest,
+                         ::testing::Values(IndexCase{"TokensOfTenThenAnyLength", "AB", 10, 4, 14},
+                                           IndexCase{"TokensOfFourThenLonger", "ABC", 4, 4, 12},
+                                           IndexCase{"AroundTheLongestIndexedHead", "AB", 11, 8,
+                                                     13},
+                                           IndexCase{"DigitsInHeads", "AB1", 7, 4, 12},
+                                           IndexCase{"ShortWords", "ABC", 5, 4, 7},
+                                           IndexCase{"LongHeads", "AB", 20, 4, 40},
+                                           IndexCase{"CyrillicAndLatin", Ru("БЖ") + "A", 9, 4, 12}),
+                         [](const auto& testInfo) { return testInfo.param.name; });
+
+// Lists that begin with many tokens of one length, then words of other
+// lengths that nest in them, through the whole grouping.
+TEST(GroupWords, AgreesWithTheReferenceWhenTokensOfOneLengthComeFirst) {
+    std::mt19937 random(10);
+    for (int round = 0; round < 100; ++round) {
+        const std::size_t tokenLength = 4 + random() % 9;
+        Words words;
+        for (auto i = 20 + random() % 200; i > 0; --i) {
+            words.push_back(RandomWord(random, "abAB", tokenLength));
+        }
+        for (auto i = random() % 200; i > 0; --i) {
+            words.push_back(RandomWord(random, "abAB1", 1 + random() % 14));
+        }
         Page3List product;
         Page3List expected;
         GroupWords(Cp1251(), words, product);
