@@ -2,6 +2,7 @@
 // Exit status: 0 success, 1 a run error (its message on stderr, nothing on
 // stdout, no result file), 2 a usage error.
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
@@ -12,6 +13,7 @@
 
 #include "cli/options.h"
 #include "cli/progress_line.h"
+#include "cli/table_formats.h"
 #include "cli/terminal_text.h"
 #include "core/buffers.h"
 #include "core/checked_run.h"
@@ -19,6 +21,7 @@
 #include "core/error.h"
 #include "core/folder_scan.h"
 #include "core/page_loading.h"
+#include "core/regular_file.h"
 #include "core/result_file.h"
 #include "core/runs.h"
 #include "core/word_list.h"
@@ -145,29 +148,60 @@ Outcome Run(const cli::Options& options, const CodePage& codePage) {
         }
     }
 
+    if (options.ignoreListNamed) {
+        // A named list that is not there is a mistake, not an empty list.
+        lexoscope::ReadRegularFile(options.ignoreList);
+    }
     lexoscope::Buffers buffers(codePage);
-    const lexoscope::RunSettings settings{codePage, options.keywords};
+    // The classic table alone needs no details.
+    const bool detailed = options.format.value_or(cli::Format::Text) != cli::Format::Text;
+    lexoscope::GroupDetails details;
+    lexoscope::RunSettings settings{codePage, options.keywords, options.ignoreList};
+    if (detailed) {
+        settings.details = &details;
+    }
+    std::int64_t pagesRead = 0;
     if (options.checked) {
         for (const std::string& path : paths) {
-            ExistsOrSayWhy(path);
+            pagesRead += ExistsOrSayWhy(path) ? 1 : 0;
         }
         RunChecked(options, paths, settings, buffers);
     } else if (!paths.empty() && ExistsOrSayWhy(paths.front())) {
+        pagesRead = 1;
         lexoscope::RunSingleFile(paths.front(), settings, buffers);
     }
 
     Outcome outcome;
+    if (detailed) {
+        const cli::RunReport report{
+            .pagesRead = pagesRead,
+            .pagesPassedOver = static_cast<std::int64_t>(paths.size()) - pagesRead,
+            .details = details,
+            .perPage = options.perPage,
+        };
+        outcome.text = cli::FormatTable(*options.format, report, codePage);
+        if (!options.output.empty()) {
+            outcome.resultFile =
+                std::make_unique<lexoscope::ResultFileWriter>(options.output, outcome.text);
+        }
+        return outcome;
+    }
     if (!options.output.empty()) {
-        outcome.resultFile = std::make_unique<lexoscope::ResultFileWriter>(
-            options.output, lexoscope::ResultFileBytes(buffers.table));
+        std::string bytes = lexoscope::ResultFileBytes(buffers.table);
+        if (options.format) {
+            // --format text: the file as stdout shows it.
+            bytes = Lines(buffers.table.RowTexts(), codePage);
+        }
+        outcome.resultFile = std::make_unique<lexoscope::ResultFileWriter>(options.output, bytes);
     }
     switch (options.stage) {
         case cli::Stage::Fragments:
             outcome.text = Lines(buffers.fragments.Lines(), codePage);
             break;
         case cli::Stage::Words:
-            outcome.text =
-                Lines(lexoscope::BuildWordList(codePage, buffers.fragments.Lines()), codePage);
+            outcome.text = Lines(
+                lexoscope::BuildWordList(codePage, buffers.fragments.Lines(), options.ignoreList),
+                codePage);
             break;
         case cli::Stage::Table:
             outcome.text = Lines(buffers.table.RowTexts(), codePage);
@@ -182,7 +216,8 @@ int RunFailure(const std::string& message) {
 }
 
 int UsageFailure(const std::string& why) {
-    std::cerr << "lexoscope-cli: " << why << "\n\n" << cli::kUsage;
+    std::cerr << cli::EscapedMessage("lexoscope-cli: " + why) << "\n"
+              << "Try 'lexoscope-cli --help'.\n";
     return kUsageError;
 }
 

@@ -1,5 +1,8 @@
 #include "cli/options.h"
 
+#include <CLI/CLI.hpp>
+#include <algorithm>
+
 namespace cli {
 
 const char* const kUsage =
@@ -18,21 +21,20 @@ const char* const kUsage =
     "  -0, --null             --list: end each name with NUL instead, unquoted\n"
     "  --keywords             take the words of the keywords meta tag too\n"
     "  --codepage NAME        the 8-bit code page (default from the locale)\n"
+    "  --ignore-list FILE     the words to leave out, one a line\n"
+    "                         (default IgnoreList.txt in the current folder)\n"
     "  --stage STAGE          print fragments, words or table (default table)\n"
-    "  -o, --output FILE      also save the table (key=value, CR LF, code page bytes)\n"
+    "  --format FORMAT        the table as text, tsv, csv or json (default text)\n"
+    "  --per-page             with --format: the pages of each group, one row\n"
+    "                         per group and page in TSV and CSV\n"
+    "  -o, --output FILE      also save the table (without --format: key=value,\n"
+    "                         CR LF, code page bytes; else in that format)\n"
     "  --threads N            pages read at once by --checked (default: every core)\n"
     "  -q, --quiet            no progress line on a terminal\n"
     "  -h, --help             show this help\n"
-    "      --version          show the version\n"
-    "\n"
-    "IgnoreList.txt in the current directory names words to leave out.\n";
+    "      --version          show the version\n";
 
 namespace {
-
-bool TakesValue(const std::string& option) {
-    return option == "--dir" || option == "--mask" || option == "--codepage" ||
-           option == "--stage" || option == "-o" || option == "--output" || option == "--threads";
-}
 
 unsigned ParseThreads(const std::string& text) {
     constexpr unsigned long kMost = 1024;
@@ -58,84 +60,111 @@ Stage ParseStage(const std::string& text) {
     throw UsageError("unknown stage \"" + text + "\" (fragments, words or table)");
 }
 
-void Apply(Options& options, const std::string& option, const std::string& value, bool& dirGiven,
-           bool& dirOnlyGiven) {
-    if (option == "--dir") {
-        options.dir = value;
-        dirGiven = true;
-    } else if (option == "--mask") {
-        options.mask = value;
-        dirOnlyGiven = true;
-    } else if (option == "--codepage") {
-        options.codePage = value;
-    } else if (option == "--stage") {
-        options.stage = ParseStage(value);
-    } else if (option == "-o" || option == "--output") {
-        options.output = value;
-    } else if (option == "--threads") {
-        options.threads = ParseThreads(value);
-    } else if (option == "-q" || option == "--quiet") {
-        options.quiet = true;
-    } else if (option == "--subdirs") {
-        options.subdirs = true;
-        dirOnlyGiven = true;
-    } else if (option == "--list") {
-        options.list = true;
-        dirOnlyGiven = true;
-    } else if (option == "-0" || option == "--null") {
-        options.null = true;
-        dirOnlyGiven = true;
-    } else if (option == "--checked") {
-        options.checked = true;
-    } else if (option == "--keywords") {
-        options.keywords = true;
-    } else if (option == "-h" || option == "--help") {
-        options.help = true;
-    } else if (option == "--version") {
-        options.version = true;
-    } else {
-        throw UsageError("unknown option \"" + option + "\"");
+Format ParseFormat(const std::string& text) {
+    if (text == "text") {
+        return Format::Text;
     }
+    if (text == "tsv") {
+        return Format::Tsv;
+    }
+    if (text == "csv") {
+        return Format::Csv;
+    }
+    if (text == "json") {
+        return Format::Json;
+    }
+    throw UsageError("unknown format \"" + text + "\" (text, tsv, csv or json)");
+}
+
+// CLI11's own messages, in the words of the rest of the program where they
+// name something the user typed.
+std::string Why(const CLI::ParseError& error, const CLI::App& app,
+                const std::vector<std::string>& args) {
+    if (dynamic_cast<const CLI::ExtrasError*>(&error) != nullptr) {
+        // CLI11 lists them all; the first one as typed is enough.
+        for (const std::string& arg : args) {
+            if (arg == "--") {
+                break;
+            }
+            // Only a long option takes its value after "=".
+            const std::string name = arg.starts_with("--") ? arg.substr(0, arg.find('=')) : arg;
+            if (name.size() > 1 && name[0] == '-' && app.get_option_no_throw(name) == nullptr) {
+                return "unknown option \"" + name + "\"";
+            }
+        }
+    }
+    if (dynamic_cast<const CLI::ArgumentMismatch*>(&error) != nullptr) {
+        const std::string what = error.what();
+        std::string option = what.substr(0, what.find_first_of(": "));
+        if (!option.starts_with("-")) {
+            option = "--" + option;
+        }
+        return "option \"" + option + "\"" +
+               (what.find("flag override") != std::string::npos ? " takes no value"
+                                                                : " needs a value");
+    }
+    return error.what();
 }
 
 }  // namespace
 
 Options ParseOptions(const std::vector<std::string>& args) {
     Options options;
-    bool dirGiven = false;
-    bool dirOnlyGiven = false;
-    bool optionsEnded = false;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        if (optionsEnded || arg.size() < 2 || arg[0] != '-') {
-            options.files.push_back(arg);
-            continue;
-        }
-        if (arg == "--") {
-            optionsEnded = true;
-            continue;
-        }
-        std::string option = arg;
-        std::string value;
-        const std::size_t equals = arg.find('=');
-        const bool inlineValue = arg.starts_with("--") && equals != std::string::npos;
-        if (inlineValue) {
-            option = arg.substr(0, equals);
-            value = arg.substr(equals + 1);
-        }
-        if (TakesValue(option) && !inlineValue) {
-            if (i + 1 >= args.size()) {
-                throw UsageError("option \"" + option + "\" needs a value");
-            }
-            value = args[++i];
-        } else if (!TakesValue(option) && inlineValue) {
-            throw UsageError("option \"" + option + "\" takes no value");
-        }
-        Apply(options, option, value, dirGiven, dirOnlyGiven);
+    std::string stage;
+    std::string format;
+    std::string threads;
+
+    CLI::App app("lexoscope-cli");
+    app.set_help_flag();  // the help is kUsage, printed by main
+    app.allow_extras(false);
+    app.add_flag("-h,--help", options.help);
+    app.add_flag("--version", options.version);
+    app.add_flag("--checked", options.checked);
+    CLI::Option* dir = app.add_option("--dir", options.dir);
+    CLI::Option* mask = app.add_option("--mask", options.mask);
+    CLI::Option* subdirs = app.add_flag("--subdirs", options.subdirs);
+    CLI::Option* list = app.add_flag("--list", options.list);
+    CLI::Option* null = app.add_flag("-0,--null", options.null);
+    app.add_flag("--keywords", options.keywords);
+    app.add_option("--codepage", options.codePage);
+    CLI::Option* ignoreList = app.add_option("--ignore-list", options.ignoreList);
+    app.add_option("--stage", stage);
+    CLI::Option* formatGiven = app.add_option("--format", format);
+    CLI::Option* perPage = app.add_flag("--per-page", options.perPage);
+    CLI::Option* output = app.add_option("-o,--output", options.output);
+    CLI::Option* threadsGiven = app.add_option("--threads", threads);
+    app.add_flag("-q,--quiet", options.quiet);
+    app.add_option("FILE", options.files);
+    for (CLI::Option* option : app.get_options()) {
+        // A flag is given or not: --checked=yes is a mistake, not "true".
+        option->disable_flag_override();
+        option->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+    }
+    app.get_option("FILE")->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+
+    // CLI11 takes the arguments last first.
+    std::vector<std::string> reversed(args.rbegin(), args.rend());
+    try {
+        app.parse(reversed);
+    } catch (const CLI::ParseError& error) {
+        throw UsageError(Why(error, app, args));
     }
     if (options.help || options.version) {
         return options;
     }
+    if (!stage.empty()) {
+        options.stage = ParseStage(stage);
+    }
+    if (formatGiven->count() > 0) {
+        options.format = ParseFormat(format);
+    }
+    if (threadsGiven->count() > 0) {
+        options.threads = ParseThreads(threads);
+    }
+    options.ignoreListNamed = ignoreList->count() > 0;
+    const bool dirGiven = dir->count() > 0;
+    const bool dirOnlyGiven =
+        mask->count() > 0 || subdirs->count() > 0 || list->count() > 0 || null->count() > 0;
     if (dirGiven && !options.files.empty()) {
         throw UsageError("give either FILEs or --dir, not both");
     }
@@ -145,8 +174,17 @@ Options ParseOptions(const std::vector<std::string>& args) {
     if (options.null && !options.list) {
         throw UsageError("--null goes with --list");
     }
-    if (options.list && !options.output.empty()) {
+    if (options.list && output->count() > 0) {
         throw UsageError("--list saves no table: -o does not go with it");
+    }
+    if (options.list && options.format) {
+        throw UsageError("--list prints no table: --format does not go with it");
+    }
+    if (options.format && options.stage != Stage::Table) {
+        throw UsageError("--format writes the table: it does not go with --stage");
+    }
+    if (perPage->count() > 0 && options.format.value_or(Format::Text) == Format::Text) {
+        throw UsageError("--per-page goes with --format tsv, csv or json");
     }
     if (!dirGiven && options.files.empty()) {
         throw UsageError("no FILE given");

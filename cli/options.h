@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -7,6 +8,9 @@
 namespace cli {
 
 enum class Stage { Fragments, Words, Table };
+
+// How the table leaves the program: Text is the classic key=value form.
+enum class Format { Text, Tsv, Csv, Json };
 
 struct Options {
     std::vector<std::string> files;
@@ -19,9 +23,14 @@ struct Options {
     bool keywords = false;
     std::string codePage;  // empty: from the locale
     Stage stage = Stage::Table;
-    std::string output;    // empty: no result file
-    unsigned threads = 0;  // pages worked on at once in a checked run; 0: every core
-    bool quiet = false;    // no progress line
+    std::string output;  // empty: no result file
+    // Given or not: -o alone keeps the classic result file.
+    std::optional<Format> format;
+    std::string ignoreList = "IgnoreList.txt";
+    bool ignoreListNamed = false;  // then it must exist
+    bool perPage = false;          // --format: each group's pages
+    unsigned threads = 0;          // pages worked on at once in a checked run; 0: every core
+    bool quiet = false;            // no progress line
     bool help = false;
     bool version = false;
 };

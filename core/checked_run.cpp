@@ -127,6 +127,9 @@ class CheckedRun {
             std::rethrow_exception(ignoreError_);
         }
         grouper_.AppendRows(buffers_.table);
+        if (settings_.details != nullptr) {
+            settings_.details->Finish(grouper_);
+        }
     }
 
   private:
@@ -141,8 +144,14 @@ class CheckedRun {
             buffers_.fragments.AppendLines(std::move(job.fragments));
         }
         if (job.words) {
+            if (settings_.details != nullptr) {
+                settings_.details->StartPage(job.entry.path);
+            }
             for (const PageWords::Spelling& spelling : job.words->Spellings()) {
                 grouper_.Add(spelling.text, spelling.count);
+                if (settings_.details != nullptr) {
+                    settings_.details->Add(spelling.text, spelling.count);
+                }
             }
         }
         bytesRead_ += job.bytes;

@@ -47,8 +47,14 @@ void RunSingleFile(const std::string& path, const RunSettings& settings, Buffers
     }
     if (buffers.page.Count() > 0) {
         RemoveTags(buffers.page, settings.keywords, buffers.fragments);
-        CalculateWords(settings.codePage, buffers.fragments, buffers.table,
-                       settings.ignoreListPath);
+        if (settings.details != nullptr) {
+            settings.details->StartPage(path);
+            CalculateWordsWithDetails(settings.codePage, buffers.fragments, buffers.table,
+                                      settings.ignoreListPath, *settings.details);
+        } else {
+            CalculateWords(settings.codePage, buffers.fragments, buffers.table,
+                           settings.ignoreListPath);
+        }
     }
 }
 

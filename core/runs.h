@@ -6,6 +6,7 @@
 
 #include "core/buffers.h"
 #include "core/codepage.h"
+#include "core/group_details.h"
 #include "core/word_list.h"
 
 namespace lexoscope {
@@ -14,6 +15,8 @@ struct RunSettings {
     const CodePage& codePage;
     bool keywords = false;
     std::string ignoreListPath = kIgnoreListName;
+    // When set, the run also gathers what the detailed outputs show.
+    GroupDetails* details = nullptr;
 };
 
 // The single-file run: the page read as 8-bit lines, converted from UTF-8 when

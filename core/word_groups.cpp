@@ -82,27 +82,50 @@ class WordGrouper::Grouping {
         groupOfSpelling_.emplace(word, group);
     }
 
-    void AppendRows(Page3List& table) const {
-        struct Shown {
-            std::int32_t count;
-            std::string text;
-            std::string sortKey;
-        };
+    struct Shown {
+        std::int32_t count;
+        std::string text;
+        std::string sortKey;
+        std::int32_t index;  // in groups_
+    };
+
+    std::vector<Shown> Ordered() const {
         std::vector<Shown> shown;
-        for (const Group& group : groups_) {
+        for (std::size_t i = 0; i < groups_.size(); ++i) {
+            const Group& group = groups_[i];
             if (group.count >= kMinShownCount) {
                 std::string text = group.Text();
                 std::string key = codePage_.SortKey(text);
-                shown.push_back({group.count, std::move(text), std::move(key)});
+                shown.push_back(
+                    {group.count, std::move(text), std::move(key), static_cast<std::int32_t>(i)});
             }
         }
         // Most frequent first; equal counts in descending collation order.
         std::stable_sort(shown.begin(), shown.end(), [](const Shown& a, const Shown& b) {
             return a.count != b.count ? a.count > b.count : a.sortKey > b.sortKey;
         });
-        for (Shown& group : shown) {
+        return shown;
+    }
+
+    void AppendRows(Page3List& table) const {
+        for (Shown& group : Ordered()) {
             table.AppendRow(std::move(group.text), std::to_string(group.count));
         }
+    }
+
+    // ---- For the detailed outputs ----
+    std::vector<WordGrouper::ShownGroup> ShownGroups() const {
+        std::vector<WordGrouper::ShownGroup> shown;
+        for (const Shown& group : Ordered()) {
+            shown.push_back(
+                {group.index, groups_[static_cast<std::size_t>(group.index)].head, group.count});
+        }
+        return shown;
+    }
+
+    std::int32_t GroupOf(std::string_view spelling) const {
+        const auto found = groupOfSpelling_.find(spelling);
+        return found == groupOfSpelling_.end() ? WordGrouper::kNone : found->second;
     }
 
   private:
@@ -167,6 +190,14 @@ void WordGrouper::Add(std::string_view word, std::int32_t occurrences) {
 
 void WordGrouper::AppendRows(Page3List& table) const {
     grouping_->AppendRows(table);
+}
+
+std::vector<WordGrouper::ShownGroup> WordGrouper::ShownGroups() const {
+    return grouping_->ShownGroups();
+}
+
+std::int32_t WordGrouper::GroupOf(std::string_view spelling) const {
+    return grouping_->GroupOf(spelling);
 }
 
 bool StemMatch(const CodePage& codePage, std::string_view head, std::string_view candidate) {

@@ -30,6 +30,17 @@ class WordGrouper {
     // Orders the groups and appends every group seen three times or more.
     void AppendRows(Page3List& table) const;
 
+    // For the detailed outputs: the groups AppendRows appends, in its order,
+    // and the group each spelling's occurrences went to.
+    struct ShownGroup {
+        std::int32_t index;
+        std::string head;
+        std::int32_t count;
+    };
+    std::vector<ShownGroup> ShownGroups() const;
+    static constexpr std::int32_t kNone = -1;  // too short, or holding a digit
+    std::int32_t GroupOf(std::string_view spelling) const;
+
   private:
     class Grouping;
     std::unique_ptr<Grouping> grouping_;

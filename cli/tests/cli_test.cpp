@@ -14,77 +14,9 @@
 #include <thread>
 #include <vector>
 
+#include "cli_fixture.h"
+
 namespace {
-
-namespace fs = std::filesystem;
-
-struct Result {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string ReadAll(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
-class CliTest : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "lexoscope-cli-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
-    std::string Write(const std::string& relative, const std::string& bytes) const {
-        const fs::path file = dir_ / relative;
-        fs::create_directories(file.parent_path());
-        std::ofstream(file, std::ios::binary) << bytes;
-        return file.string();
-    }
-
-    // Runs the command in the test's folder, with a neutral locale.
-    // stdoutPath: where stdout goes instead of a file that is read back.
-    Result Run(const std::vector<std::string>& args, const char* stdoutPath = nullptr) const {
-        const fs::path out = stdoutPath != nullptr ? fs::path(stdoutPath) : dir_ / ".stdout";
-        const fs::path err = dir_ / ".stderr";
-        const pid_t child = fork();
-        if (child == 0) {
-            const int outFd = stdoutPath != nullptr
-                                  ? open(out.c_str(), O_WRONLY)
-                                  : open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            const int errFd = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            dup2(outFd, 1);
-            dup2(errFd, 2);
-            if (chdir(dir_.c_str()) != 0) {
-                _exit(127);
-            }
-            setenv("LC_ALL", "C", 1);
-            std::vector<char*> argv = {const_cast<char*>(LEXOSCOPE_CLI)};
-            for (const std::string& arg : args) {
-                argv.push_back(const_cast<char*>(arg.c_str()));
-            }
-            argv.push_back(nullptr);
-            execv(LEXOSCOPE_CLI, argv.data());
-            _exit(127);
-        }
-        int status = 0;
-        waitpid(child, &status, 0);
-        Result result{WIFEXITED(status) ? WEXITSTATUS(status) : -1,
-                      stdoutPath != nullptr ? "" : ReadAll(out), ReadAll(err)};
-        if (stdoutPath == nullptr) {
-            fs::remove(out);
-        }
-        fs::remove(err);
-        return result;
-    }
-
-    fs::path dir_;
-};
 
 const char* const kPage =
     "<title>Garden Garden</title>\n"
@@ -125,6 +57,18 @@ TEST_F(CliTest, ReadsTheIgnoreListOfTheCurrentFolder) {
 }
 
 // ---- Checked files and folders ----
+
+TEST_F(CliTest, ReadsTheIgnoreListItIsGiven) {
+    Write("page.html", kPage);
+    Write("lists/words.txt", "garden\n");
+    Write("IgnoreList.txt", "gate\n");
+    EXPECT_EQ(Run({"--keywords", "--ignore-list", "lists/words.txt", "page.html"}).out,
+              "seeds=3\n");
+    const Result missing = Run({"--ignore-list", "lists/none.txt", "page.html"});
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_EQ(missing.out, "");
+    EXPECT_NE(missing.err.find("none.txt"), std::string::npos) << missing.err;
+}
 
 TEST_F(CliTest, ChecksEveryFileAndPassesOverMissingOnes) {
     Write("a.html", "<p>alpha beta</p>");
@@ -317,13 +261,16 @@ struct UsageCase {
 
 class CliUsageTest : public CliTest, public ::testing::WithParamInterface<UsageCase> {};
 
-TEST_P(CliUsageTest, ExitsWithTwoAndTheUsage) {
+TEST_P(CliUsageTest, ExitsWithTwoAndOneLineThatSaysWhy) {
     Write("a.html", "<p>x</p>");
     const Result result = Run(GetParam().args);
     EXPECT_EQ(result.status, 2);
     EXPECT_EQ(result.out, "");
-    EXPECT_NE(result.err.find(GetParam().says), std::string::npos) << result.err;
-    EXPECT_NE(result.err.find("Usage: lexoscope-cli"), std::string::npos);
+    const std::size_t end = result.err.find('\n');
+    ASSERT_NE(end, std::string::npos) << result.err;
+    EXPECT_EQ(result.err.rfind("lexoscope-cli: ", 0), 0u) << result.err;
+    EXPECT_NE(result.err.substr(0, end).find(GetParam().says), std::string::npos) << result.err;
+    EXPECT_EQ(result.err.substr(end + 1), "Try 'lexoscope-cli --help'.\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -340,7 +287,14 @@ INSTANTIATE_TEST_SUITE_P(
                       UsageCase{{"--checked=yes", "a.html"}, "takes no value"},
                       UsageCase{{"--codepage", "ibm-037", "a.html"}, "not an ASCII-compatible"},
                       UsageCase{{"--dir", ".", "--list", "-o", "f"}, "-o does not go with it"},
-                      UsageCase{{"--dir", ".", "-0"}, "--null goes with --list"}));
+                      UsageCase{{"--dir", ".", "-0"}, "--null goes with --list"},
+                      UsageCase{{"a.html", "--bogus", "--frob"}, "unknown option \"--bogus\""},
+                      UsageCase{{"-q=1", "a.html"}, "unknown option \"-q=1\""},
+                      UsageCase{{"--threads", "0", "a.html"}, "from 1 to 1024"},
+                      UsageCase{{"--format", "xml", "a.html"}, "unknown format \"xml\""},
+                      UsageCase{{"--per-page", "a.html"}, "--per-page goes with --format"},
+                      UsageCase{{"--format", "csv", "--stage", "words", "a.html"},
+                                "does not go with --stage"}));
 
 TEST_F(CliTest, HelpAndVersion) {
     const Result help = Run({"--help"});

@@ -1,0 +1,158 @@
+#include "cli/table_formats.h"
+
+#include <cmath>
+#include <cstdio>
+#include <nlohmann/json.hpp>
+#include <vector>
+
+namespace cli {
+
+namespace {
+
+using lexoscope::GroupDetail;
+
+// The group's share of all words counted, in percent, to two decimals.
+double Share(const GroupDetail& group, std::int64_t words) {
+    if (words == 0) {
+        return 0;
+    }
+    return std::round(static_cast<double>(group.count) * 10000.0 / static_cast<double>(words)) /
+           100.0;
+}
+
+std::string ShareText(double share) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f", share);
+    return text;
+}
+
+// "plant=10; plants=5": words may hold blanks, so the pairs are set apart
+// by "; ".
+std::string MembersText(const GroupDetail& group, const lexoscope::CodePage& codePage) {
+    std::string text;
+    for (const lexoscope::GroupMember& member : group.members) {
+        if (!text.empty()) {
+            text += "; ";
+        }
+        text += codePage.ToUtf8(member.spelling) + "=" + std::to_string(member.count);
+    }
+    return text;
+}
+
+using Row = std::vector<std::string>;
+
+std::vector<Row> Rows(const RunReport& report, const lexoscope::CodePage& codePage) {
+    const lexoscope::GroupDetails& details = report.details;
+    std::vector<Row> rows;
+    if (report.perPage) {
+        rows.push_back({"group", "page", "count"});
+        for (const GroupDetail& group : details.Groups()) {
+            for (const lexoscope::PageCount& page : group.pages) {
+                rows.push_back({codePage.ToUtf8(group.head), details.Pages()[page.page],
+                                std::to_string(page.count)});
+            }
+        }
+        return rows;
+    }
+    rows.push_back({"group", "count", "share", "pages", "members"});
+    for (const GroupDetail& group : details.Groups()) {
+        rows.push_back({codePage.ToUtf8(group.head), std::to_string(group.count),
+                        ShareText(Share(group, details.Totals().words)),
+                        std::to_string(group.pages.size()), MembersText(group, codePage)});
+    }
+    return rows;
+}
+
+// Words hold neither tabs nor line breaks; a page name might.
+std::string TsvField(std::string field) {
+    for (char& c : field) {
+        if (c == '\t' || c == '\n' || c == '\r') {
+            c = ' ';
+        }
+    }
+    return field;
+}
+
+std::string CsvField(const std::string& field) {
+    if (field.find_first_of(",\"\r\n") == std::string::npos) {
+        return field;
+    }
+    std::string quoted = "\"";
+    for (const char c : field) {
+        quoted += c;
+        if (c == '"') {
+            quoted += '"';
+        }
+    }
+    return quoted + "\"";
+}
+
+std::string Separated(const std::vector<Row>& rows, bool csv) {
+    std::string text;
+    for (const Row& row : rows) {
+        for (std::size_t i = 0; i < row.size(); ++i) {
+            if (i > 0) {
+                text += csv ? ',' : '\t';
+            }
+            text += csv ? CsvField(row[i]) : TsvField(row[i]);
+        }
+        text += csv ? "\r\n" : "\n";
+    }
+    return text;
+}
+
+std::string Json(const RunReport& report, const lexoscope::CodePage& codePage) {
+    using Json = nlohmann::ordered_json;  // keys in the order written
+    const lexoscope::GroupDetails& details = report.details;
+    Json document;
+    document["totals"] = {
+        {"pages_read", report.pagesRead},    {"pages_passed_over", report.pagesPassedOver},
+        {"words", details.Totals().words},   {"spellings", details.Totals().spellings},
+        {"groups", details.Groups().size()},
+    };
+    Json groups = Json::array();
+    for (const GroupDetail& group : details.Groups()) {
+        Json members = Json::array();
+        for (const lexoscope::GroupMember& member : group.members) {
+            members.push_back(
+                {{"word", codePage.ToUtf8(member.spelling)}, {"count", member.count}});
+        }
+        Json entry = {
+            {"head", codePage.ToUtf8(group.head)},
+            {"count", group.count},
+            {"share", Share(group, details.Totals().words)},
+            {"pages", group.pages.size()},
+            {"members", std::move(members)},
+        };
+        if (report.perPage) {
+            Json pages = Json::array();
+            for (const lexoscope::PageCount& page : group.pages) {
+                pages.push_back({{"page", details.Pages()[page.page]}, {"count", page.count}});
+            }
+            entry["per_page"] = std::move(pages);
+        }
+        groups.push_back(std::move(entry));
+    }
+    document["groups"] = std::move(groups);
+    // A page name need not be UTF-8; such bytes become U+FFFD.
+    return document.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
+}
+
+}  // namespace
+
+std::string FormatTable(Format format, const RunReport& report,
+                        const lexoscope::CodePage& codePage) {
+    switch (format) {
+        case Format::Tsv:
+            return Separated(Rows(report, codePage), false);
+        case Format::Csv:
+            return Separated(Rows(report, codePage), true);
+        case Format::Json:
+            return Json(report, codePage);
+        case Format::Text:
+            break;
+    }
+    return {};
+}
+
+}  // namespace cli

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "cli/options.h"
+#include "core/codepage.h"
+#include "core/group_details.h"
+
+namespace cli {
+
+// What a run found, for the formats beyond the classic table.
+struct RunReport {
+    std::int64_t pagesRead = 0;
+    std::int64_t pagesPassedOver = 0;
+    const lexoscope::GroupDetails& details;
+    bool perPage = false;
+};
+
+// The table as TSV, CSV (RFC 4180) or JSON, in UTF-8.
+std::string FormatTable(Format format, const RunReport& report,
+                        const lexoscope::CodePage& codePage);
+
+}  // namespace cli

@@ -1,0 +1,85 @@
+// Runs the lexoscope-cli binary in a folder of its own, as a user would.
+#pragma once
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+struct Result {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+inline std::string ReadAll(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+class CliTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "lexoscope-cli-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        dir_ = pattern;
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    std::string Write(const std::string& relative, const std::string& bytes) const {
+        const fs::path file = dir_ / relative;
+        fs::create_directories(file.parent_path());
+        std::ofstream(file, std::ios::binary) << bytes;
+        return file.string();
+    }
+
+    // Runs the command in the test's folder, with a neutral locale.
+    // stdoutPath: where stdout goes instead of a file that is read back.
+    Result Run(const std::vector<std::string>& args, const char* stdoutPath = nullptr) const {
+        const fs::path out = stdoutPath != nullptr ? fs::path(stdoutPath) : dir_ / ".stdout";
+        const fs::path err = dir_ / ".stderr";
+        const pid_t child = fork();
+        if (child == 0) {
+            const int outFd = stdoutPath != nullptr
+                                  ? open(out.c_str(), O_WRONLY)
+                                  : open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            const int errFd = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            dup2(outFd, 1);
+            dup2(errFd, 2);
+            if (chdir(dir_.c_str()) != 0) {
+                _exit(127);
+            }
+            setenv("LC_ALL", "C", 1);
+            std::vector<char*> argv = {const_cast<char*>(LEXOSCOPE_CLI)};
+            for (const std::string& arg : args) {
+                argv.push_back(const_cast<char*>(arg.c_str()));
+            }
+            argv.push_back(nullptr);
+            execv(LEXOSCOPE_CLI, argv.data());
+            _exit(127);
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        Result result{WIFEXITED(status) ? WEXITSTATUS(status) : -1,
+                      stdoutPath != nullptr ? "" : ReadAll(out), ReadAll(err)};
+        if (stdoutPath == nullptr) {
+            fs::remove(out);
+        }
+        fs::remove(err);
+        return result;
+    }
+
+    fs::path dir_;
+};

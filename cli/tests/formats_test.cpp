@@ -1,0 +1,268 @@
+// The table in each output format, byte for byte, on two small pages.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "cli_fixture.h"
+
+namespace {
+
+const char* const kFirstPage =
+    "<title>Garden Garden</title>\n"
+    "<p>gardens and gardening, the garden gate, seeds</p>\n";
+// The name holds a comma, which CSV quotes.
+const char* const kSecondPageName = "b,c.html";
+const char* const kSecondPage =
+    "<p>seeds, Seeds and seed; the garden \"gate\"</p>\n"
+    "<p>gates</p>\n";
+
+struct FormatCase {
+    std::string name;
+    std::vector<std::string> options;
+    std::string expected;
+};
+
+class CliFormatTest : public CliTest, public ::testing::WithParamInterface<FormatCase> {};
+
+TEST_P(CliFormatTest, PrintsAndSavesTheTableExactly) {
+    Write("a.html", kFirstPage);
+    Write(kSecondPageName, kSecondPage);
+    std::vector<std::string> args = {"--checked"};
+    args.insert(args.end(), GetParam().options.begin(), GetParam().options.end());
+    args.insert(args.end(), {"a.html", kSecondPageName});
+    const Result printed = Run(args);
+    EXPECT_EQ(printed.status, 0) << printed.err;
+    EXPECT_EQ(printed.out, GetParam().expected);
+
+    if (!GetParam().options.empty()) {  // without --format, -o keeps the classic file
+        args.insert(args.begin(), {"-o", "saved"});
+        EXPECT_EQ(Run(args).status, 0);
+        EXPECT_EQ(ReadAll(dir_ / "saved"), GetParam().expected);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Formats, CliFormatTest,
+    ::testing::Values(FormatCase{"Text",
+                                 {},
+                                 "Garden gardens gardening=6\n"
+                                 "seeds seed;=4\n"
+                                 "gate gates=3\n"},
+                      FormatCase{"Tsv",
+                                 {"--format", "tsv"},
+                                 "group\tcount\tshare\tpages\tmembers\n"
+                                 "Garden\t6\t46.15\t2\tGarden=2; gardens=1; gardening=1; garden=2\n"
+                                 "seeds\t4\t30.77\t2\tseeds=2; Seeds=1; seed;=1\n"
+                                 "gate\t3\t23.08\t2\tgate=2; gates=1\n"},
+                      FormatCase{"Csv",
+                                 {"--format", "csv"},
+                                 "group,count,share,pages,members\r\n"
+                                 "Garden,6,46.15,2,Garden=2; gardens=1; gardening=1; garden=2\r\n"
+                                 "seeds,4,30.77,2,seeds=2; Seeds=1; seed;=1\r\n"
+                                 "gate,3,23.08,2,gate=2; gates=1\r\n"},
+                      FormatCase{"Json",
+                                 {"--format", "json"},
+                                 "{\n"
+                                 "  \"totals\": {\n"
+                                 "    \"pages_read\": 2,\n"
+                                 "    \"pages_passed_over\": 0,\n"
+                                 "    \"words\": 13,\n"
+                                 "    \"spellings\": 9,\n"
+                                 "    \"groups\": 3\n"
+                                 "  },\n"
+                                 "  \"groups\": [\n"
+                                 "    {\n"
+                                 "      \"head\": \"Garden\",\n"
+                                 "      \"count\": 6,\n"
+                                 "      \"share\": 46.15,\n"
+                                 "      \"pages\": 2,\n"
+                                 "      \"members\": [\n"
+                                 "        {\n"
+                                 "          \"word\": \"Garden\",\n"
+                                 "          \"count\": 2\n"
+                                 "        },\n"
+                                 "        {\n"
+                                 "          \"word\": \"gardens\",\n"
+                                 "          \"count\": 1\n"
+                                 "        },\n"
+                                 "        {\n"
+                                 "          \"word\": \"gardening\",\n"
+                                 "          \"count\": 1\n"
+                                 "        },\n"
+                                 "        {\n"
+                                 "          \"word\": \"garden\",\n"
+                                 "          \"count\": 2\n"
+                                 "        }\n"
+                                 "      ]\n"
+                                 "    },\n"
+                                 "    {\n"
+                                 "      \"head\": \"seeds\",\n"
+                                 "      \"count\": 4,\n"
+                                 "      \"share\": 30.77,\n"
+                                 "      \"pages\": 2,\n"
+                                 "      \"members\": [\n"
+                                 "        {\n"
+                                 "          \"word\": \"seeds\",\n"
+                                 "          \"count\": 2\n"
+                                 "        },\n"
+                                 "        {\n"
+                                 "          \"word\": \"Seeds\",\n"
+                                 "          \"count\": 1\n"
+                                 "        },\n"
+                                 "        {\n"
+                                 "          \"word\": \"seed;\",\n"
+                                 "          \"count\": 1\n"
+                                 "        }\n"
+                                 "      ]\n"
+                                 "    },\n"
+                                 "    {\n"
+                                 "      \"head\": \"gate\",\n"
+                                 "      \"count\": 3,\n"
+                                 "      \"share\": 23.08,\n"
+                                 "      \"pages\": 2,\n"
+                                 "      \"members\": [\n"
+                                 "        {\n"
+                                 "          \"word\": \"gate\",\n"
+                                 "          \"count\": 2\n"
+                                 "        },\n"
+                                 "        {\n"
+                                 "          \"word\": \"gates\",\n"
+                                 "          \"count\": 1\n"
+                                 "        }\n"
+                                 "      ]\n"
+                                 "    }\n"
+                                 "  ]\n"
+                                 "}\n"},
+                      FormatCase{"TsvPerPage",
+                                 {"--format", "tsv", "--per-page"},
+                                 "group\tpage\tcount\n"
+                                 "Garden\ta.html\t5\n"
+                                 "Garden\tb,c.html\t1\n"
+                                 "seeds\ta.html\t1\n"
+                                 "seeds\tb,c.html\t3\n"
+                                 "gate\ta.html\t1\n"
+                                 "gate\tb,c.html\t2\n"},
+                      FormatCase{"CsvPerPage",
+                                 {"--format", "csv", "--per-page"},
+                                 "group,page,count\r\n"
+                                 "Garden,a.html,5\r\n"
+                                 "Garden,\"b,c.html\",1\r\n"
+                                 "seeds,a.html,1\r\n"
+                                 "seeds,\"b,c.html\",3\r\n"
+                                 "gate,a.html,1\r\n"
+                                 "gate,\"b,c.html\",2\r\n"},
+                      FormatCase{"JsonPerPage",
+                                 {"--format", "json", "--per-page"},
+                                 "{\n"
+                                 "  \"totals\": {\n"
+                                 "    \"pages_read\": 2,\n"
+                                 "    \"pages_passed_over\": 0,\n"
+                                 "    \"words\": 13,\n"
+                                 "    \"spellings\": 9,\n"
+                                 "    \"groups\": 3\n"
+                                 "  },\n"
+                                 "  \"groups\": [\n"
+                                 "    {\n"
+                                 "      \"head\": \"Garden\",\n"
+                                 "      \"count\": 6,\n"
+                                 "      \"share\": 46.15,\n"
+                                 "      \"pages\": 2,\n"
+                                 "      \"members\": [\n"
+                                 "        {\n"
+                                 "          \"word\": \"Garden\",\n"
+                                 "          \"count\": 2\n"
+                                 "        },\n"
+                                 "        {\n"
+                                 "          \"word\": \"gardens\",\n"
+                                 "          \"count\": 1\n"
+                                 "        },\n"
+                                 "        {\n"
+                                 "          \"word\": \"gardening\",\n"
+                                 "          \"count\": 1\n"
+                                 "        },\n"
+                                 "        {\n"
+                                 "          \"word\": \"garden\",\n"
+                                 "          \"count\": 2\n"
+                                 "        }\n"
+                                 "      ],\n"
+                                 "      \"per_page\": [\n"
+                                 "        {\n"
+                                 "          \"page\": \"a.html\",\n"
+                                 "          \"count\": 5\n"
+                                 "        },\n"
+                                 "        {\n"
+                                 "          \"page\": \"b,c.html\",\n"
+                                 "          \"count\": 1\n"
+                                 "        }\n"
+                                 "      ]\n"
+                                 "    },\n"
+                                 "    {\n"
+                                 "      \"head\": \"seeds\",\n"
+                                 "      \"count\": 4,\n"
+                                 "      \"share\": 30.77,\n"
+                                 "      \"pages\": 2,\n"
+                                 "      \"members\": [\n"
+                                 "        {\n"
+                                 "          \"word\": \"seeds\",\n"
+                                 "          \"count\": 2\n"
+                                 "        },\n"
+                                 "        {\n"
+                                 "          \"word\": \"Seeds\",\n"
+                                 "          \"count\": 1\n"
+                                 "        },\n"
+                                 "        {\n"
+                                 "          \"word\": \"seed;\",\n"
+                                 "          \"count\": 1\n"
+                                 "        }\n"
+                                 "      ],\n"
+                                 "      \"per_page\": [\n"
+                                 "        {\n"
+                                 "          \"page\": \"a.html\",\n"
+                                 "          \"count\": 1\n"
+                                 "        },\n"
+                                 "        {\n"
+                                 "          \"page\": \"b,c.html\",\n"
+                                 "          \"count\": 3\n"
+                                 "        }\n"
+                                 "      ]\n"
+                                 "    },\n"
+                                 "    {\n"
+                                 "      \"head\": \"gate\",\n"
+                                 "      \"count\": 3,\n"
+                                 "      \"share\": 23.08,\n"
+                                 "      \"pages\": 2,\n"
+                                 "      \"members\": [\n"
+                                 "        {\n"
+                                 "          \"word\": \"gate\",\n"
+                                 "          \"count\": 2\n"
+                                 "        },\n"
+                                 "        {\n"
+                                 "          \"word\": \"gates\",\n"
+                                 "          \"count\": 1\n"
+                                 "        }\n"
+                                 "      ],\n"
+                                 "      \"per_page\": [\n"
+                                 "        {\n"
+                                 "          \"page\": \"a.html\",\n"
+                                 "          \"count\": 1\n"
+                                 "        },\n"
+                                 "        {\n"
+                                 "          \"page\": \"b,c.html\",\n"
+                                 "          \"count\": 2\n"
+                                 "        }\n"
+                                 "      ]\n"
+                                 "    }\n"
+                                 "  ]\n"
+                                 "}\n"}),
+    [](const ::testing::TestParamInfo<FormatCase>& param) { return param.param.name; });
+
+TEST_F(CliTest, TheClassicSavedFileStaysWithFormatText) {
+    Write("a.html", kFirstPage);
+    EXPECT_EQ(Run({"-o", "classic", "a.html"}).status, 0);
+    EXPECT_EQ(ReadAll(dir_ / "classic"), "Garden gardens gardening=5\r\n");
+    EXPECT_EQ(Run({"--format", "text", "-o", "text", "a.html"}).status, 0);
+    EXPECT_EQ(ReadAll(dir_ / "text"), "Garden gardens gardening=5\n");
+}
+
+}  // namespace

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/buffers.h"
+#include "core/codepage.h"
+#include "core/text_hash.h"
+#include "core/word_groups.h"
+
+namespace lexoscope {
+
+struct GroupMember {
+    std::string spelling;
+    std::int64_t count = 0;
+};
+
+struct PageCount {
+    std::size_t page = 0;  // index into GroupDetails::Pages()
+    std::int64_t count = 0;
+};
+
+// One row of the table with what its key text does not tell apart: the head
+// and every spelling counted in the group with its own count.
+struct GroupDetail {
+    std::string head;
+    std::int64_t count = 0;
+    std::vector<GroupMember> members;  // in order of first occurrence
+    std::vector<PageCount> pages;      // in page order
+};
+
+struct WordTotals {
+    std::int64_t words = 0;      // every word counted, the short ones too
+    std::int64_t spellings = 0;  // distinct spellings among them
+};
+
+// Fed the same words as the grouping, and asked for the details once the
+// grouping has them all. Its memory is one more copy of each spelling, so a
+// run keeps one only when an output needs it.
+class GroupDetails {
+  public:
+    // The words added from now on are on this page.
+    void StartPage(std::string name);
+    void Add(std::string_view spelling, std::int32_t occurrences = 1);
+    // The shown groups in the order of the table's rows.
+    void Finish(const WordGrouper& grouper);
+
+    const WordTotals& Totals() const { return totals_; }
+    const std::vector<GroupDetail>& Groups() const { return groups_; }
+    // Every page that gave words, in the order read.
+    const std::vector<std::string>& Pages() const { return pages_; }
+
+  private:
+    TextMap<std::size_t> indexOfSpelling_;
+    std::vector<GroupMember> spellings_;  // in order of first occurrence
+    std::vector<std::vector<PageCount>> pagesOfSpelling_;
+    std::vector<std::string> pages_;
+    WordTotals totals_;
+    std::vector<GroupDetail> groups_;
+};
+
+// CalculateWords, with the details of the groups besides.
+void CalculateWordsWithDetails(const CodePage& codePage, const Page2List& fragments,
+                               Page3List& table, const std::string& ignoreListPath,
+                               GroupDetails& details);
+
+}  // namespace lexoscope

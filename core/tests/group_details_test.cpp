@@ -1,0 +1,95 @@
+#include "core/group_details.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/tests/test_support.h"
+
+namespace lexoscope {
+namespace {
+
+using Page = std::vector<std::string>;
+
+struct DetailCase {
+    std::string name;
+    std::vector<Page> pages;
+    // Per shown group: "head count: member=count ... | page=count ...".
+    std::vector<std::string> groups;
+    WordTotals totals;
+};
+
+std::string Describe(const GroupDetail& group) {
+    std::string text = group.head;
+    text.append(" ").append(std::to_string(group.count)).append(":");
+    for (const GroupMember& member : group.members) {
+        text.append(" ").append(member.spelling).append("=").append(std::to_string(member.count));
+    }
+    text.append(" |");
+    for (const PageCount& page : group.pages) {
+        text.append(" ")
+            .append(std::to_string(page.page))
+            .append("=")
+            .append(std::to_string(page.count));
+    }
+    return text;
+}
+
+class GroupDetailsTest : public ::testing::TestWithParam<DetailCase> {};
+
+TEST_P(GroupDetailsTest, GivesEveryMemberAndPageOfEachShownGroup) {
+    const CodePage& codePage = testing::Cp1252();
+    WordGrouper grouper(codePage);
+    GroupDetails details;
+    Page3List table;
+    for (std::size_t i = 0; i < GetParam().pages.size(); ++i) {
+        details.StartPage("page" + std::to_string(i));
+        for (const std::string& word : GetParam().pages[i]) {
+            grouper.Add(word);
+            details.Add(word);
+        }
+    }
+    grouper.AppendRows(table);
+    details.Finish(grouper);
+
+    std::vector<std::string> described;
+    for (const GroupDetail& group : details.Groups()) {
+        described.push_back(Describe(group));
+    }
+    EXPECT_EQ(described, GetParam().groups);
+    ASSERT_EQ(details.Groups().size(), table.Count());
+    for (std::size_t i = 0; i < table.Count(); ++i) {
+        EXPECT_EQ(std::to_string(details.Groups()[i].count), table.Rows()[i].value);
+    }
+    EXPECT_EQ(details.Totals().words, GetParam().totals.words);
+    EXPECT_EQ(details.Totals().spellings, GetParam().totals.spellings);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, GroupDetailsTest,
+    ::testing::Values(
+        DetailCase{"SpellingsKeepTheirOwnCounts",
+                   {{"garden", "Garden", "gardens", "GARDEN", "garden", "the"}},
+                   {"garden 5: garden=2 Garden=1 gardens=1 GARDEN=1 | 0=5"},
+                   {6, 5}},
+        DetailCase{"PagesInReadingOrder",
+                   {{"seeds", "gate"}, {"gate", "gates", "seed"}, {"seeds", "seeds"}},
+                   {"seeds 4: seeds=3 seed=1 | 0=1 1=1 2=2", "gate 3: gate=2 gates=1 | 0=1 1=2"},
+                   {7, 4}},
+        // Words with blanks come from "@"; the row's key text cannot split them.
+        DetailCase{"AWordWithABlankIsOneMember",
+                   {{"mail box", "mail box", "mail boxes"}},
+                   {"mail box 3: mail box=2 mail boxes=1 | 0=3"},
+                   {3, 2}},
+        // A head holding a digit counts only its first occurrence.
+        DetailCase{"ADigitHeadCountsOnce",
+                   {{"plan9", "plan", "plan9"}, {"plan", "plan9"}},
+                   {"plan9 3: plan9=1 plan=2 | 0=2 1=1"},
+                   {5, 2}},
+        DetailCase{
+            "GroupsSeenLessThanThriceAreNotShown", {{"garden", "garden", "seeds"}}, {}, {3, 2}}),
+    [](const ::testing::TestParamInfo<DetailCase>& param) { return param.param.name; });
+
+}  // namespace
+}  // namespace lexoscope
