@@ -33,13 +33,13 @@ const std::vector<std::string>& WordsOf(std::size_t count, double longWordShare)
 }
 
 std::vector<std::string> ProductTable(const std::vector<std::string>& words) {
-    Page3List table;
+    ResultTable table;
     GroupWords(Cp1251(), words, table);
     return table.RowTexts();
 }
 
 std::vector<std::string> ReferenceTable(const std::vector<std::string>& words) {
-    Page3List table;
+    ResultTable table;
     reference::GroupWords(Cp1251(), words, table);
     return table.RowTexts();
 }

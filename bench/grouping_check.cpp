@@ -259,7 +259,7 @@ bool ComparePages(const std::string& folder) {
     const ScratchFolder scratch;
     const std::string ignoreListPath = scratch.Path() + "/" + kIgnoreListName;
     WriteIgnoreList(ignoreListPath, FrequentWords(words, 40));
-    Page3List product;
+    ResultTable product;
     CalculateWords(Cp1251(), buffers.fragments, product, ignoreListPath);
     same =
         SameTables("with ignore list", product.RowTexts(),

@@ -78,7 +78,7 @@ BENCHMARK(BM_CleanFragment)->Unit(benchmark::kMillisecond);
 
 void BM_RemoveTags(benchmark::State& state) {
     for (auto _ : state) {
-        Page2List fragments;
+        FragmentList fragments;
         RemoveTags(HtmlLines(), false, fragments);
         benchmark::DoNotOptimize(fragments.Count());
     }
@@ -136,13 +136,13 @@ void BM_ApplyIgnoreListReference(benchmark::State& state) {
 }
 BENCHMARK(BM_ApplyIgnoreListReference)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
-using GroupFunction = void (*)(const CodePage&, std::vector<std::string>, Page3List&);
+using GroupFunction = void (*)(const CodePage&, std::vector<std::string>, ResultTable&);
 
 // The list is copied outside the timing, as the grouping consumes its own.
 void RunGrouping(benchmark::State& state, GroupFunction group, double longWordShare) {
     const std::vector<std::string>& words =
         WordsOf(static_cast<std::size_t>(state.range(0)), longWordShare);
-    Page3List table;
+    ResultTable table;
     for (auto _ : state) {
         state.PauseTiming();
         std::vector<std::string> list = words;
@@ -215,7 +215,7 @@ void RunRandomWordGrouping(benchmark::State& state, std::string_view letters, Gr
         state.PauseTiming();
         std::vector<std::string> list = words;
         state.ResumeTiming();
-        Page3List table;
+        ResultTable table;
         group(Cp1251(), std::move(list), table);
         benchmark::DoNotOptimize(table.Count());
     }

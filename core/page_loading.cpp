@@ -122,7 +122,7 @@ bool SniffUtf8Charset(const CodePage& codePage, const std::vector<std::string>& 
     const std::size_t count = std::min(lines.size(), kSniffedLines);
     for (std::size_t i = 0; i < count; ++i) {
         const std::string upper = codePage.UpperLocale(lines[i]);
-        if (PosOf("CHARSET", upper) > 0 && PosOf("UTF", upper) > 0) {
+        if (FindOneBased("CHARSET", upper) > 0 && FindOneBased("UTF", upper) > 0) {
             return true;
         }
     }

@@ -115,7 +115,7 @@ void RemoveStaleTemporaries(const std::string& folder, const std::string& fileNa
 
 }  // namespace
 
-std::string ResultFileBytes(const Page3List& table) {
+std::string ResultFileBytes(const ResultTable& table) {
     std::string bytes;
     for (const ResultRow& row : table.Rows()) {
         bytes += row.key;
@@ -229,7 +229,7 @@ void ResultFileWriter::Commit() {
     }
 }
 
-void SaveResultFile(const std::string& path, const Page3List& table) {
+void SaveResultFile(const std::string& path, const ResultTable& table) {
     ResultFileWriter writer(path, ResultFileBytes(table));
     writer.Commit();
 }

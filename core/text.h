@@ -26,7 +26,7 @@ std::string_view TrimBlank(std::string_view text);
 
 // 1-based position of the first occurrence of needle, 0 when there is none;
 // an empty needle is never found.
-std::size_t PosOf(std::string_view needle, std::string_view text);
+std::size_t FindOneBased(std::string_view needle, std::string_view text);
 
 // Replaces every occurrence of old, left to right, never rescanning replaced text.
 std::string ReplaceAll(std::string_view text, std::string_view old, std::string_view replacement);

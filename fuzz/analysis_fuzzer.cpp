@@ -29,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     (void)Utf8LineToCodePage(codePage, bytes);
 
     const std::vector<std::string> lines = SplitTextLines(bytes);
-    Page2List fragments;
+    FragmentList fragments;
     RemoveTags(lines, size % 2 == 1, fragments);
 
     // Words straight from the lines too, so the grouping sees more shapes
@@ -42,8 +42,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     EditWordCharacters(words);
 
-    Page3List product;
-    Page3List expected;
+    ResultTable product;
+    ResultTable expected;
     GroupWords(codePage, words, product);
     reference::GroupWords(codePage, words, expected);
     if (product.RowTexts() != expected.RowTexts()) {

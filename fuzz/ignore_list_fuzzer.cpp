@@ -18,9 +18,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fragments.emplace_back(line);
     }
     (void)BuildWordList(codePage, fragments, ignoreList);
-    Page2List page;
+    FragmentList page;
     page.AppendLines(std::vector<std::string>(fragments));
-    Page3List table;
+    ResultTable table;
     CalculateWords(codePage, page, table, ignoreList);
     return 0;
 }

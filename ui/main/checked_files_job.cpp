@@ -25,13 +25,13 @@ CheckedFilesRunner CoreCheckedFilesRunner() {
 void RunCheckedFilesInBackground(std::vector<FileEntry> entries, const std::string& codePageName,
                                  bool keywords,
                                  const std::function<void(const CheckedFilesProgress&)>& onProgress,
-                                 Page3List& table, const CheckedFilesRunner& runner,
+                                 ResultTable& table, const CheckedFilesRunner& runner,
                                  int progressInterval) {
     const std::size_t count = entries.size();
     // Written by the worker, read by the timer below.
     std::atomic<std::size_t> begun{0};
     std::exception_ptr error;
-    Page3List result;
+    ResultTable result;
     CodePage codePage = CodePage::Open(codePageName);
 
     QThread* worker = QThread::create([&] {

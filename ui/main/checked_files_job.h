@@ -42,7 +42,7 @@ CheckedFilesRunner CoreCheckedFilesRunner();
 void RunCheckedFilesInBackground(std::vector<FileEntry> entries, const std::string& codePageName,
                                  bool keywords,
                                  const std::function<void(const CheckedFilesProgress&)>& onProgress,
-                                 Page3List& table,
+                                 ResultTable& table,
                                  const CheckedFilesRunner& runner = CoreCheckedFilesRunner(),
                                  int progressInterval = 100);
 

@@ -13,7 +13,7 @@
 using lexoscope::Buffers;
 using lexoscope::CodePage;
 using lexoscope::FileEntry;
-using lexoscope::Page3List;
+using lexoscope::ResultTable;
 using lexoscope::RunSettings;
 using lexoscope::ui::CheckedFilesProgress;
 using lexoscope::ui::RunCheckedFilesInBackground;
@@ -47,7 +47,7 @@ class CheckedFilesJobTest : public QObject {
             entries.size(), [&](std::size_t row) { return entries[row]; }, {}, settings, direct);
         QVERIFY(direct.table.Count() > 0);
 
-        Page3List table;
+        ResultTable table;
         RunCheckedFilesInBackground(entries, "windows-1251", true, {}, table);
         QCOMPARE(table.RowTexts(), direct.table.RowTexts());
     }
@@ -75,7 +75,7 @@ class CheckedFilesJobTest : public QObject {
         QTimer ticker;
         connect(&ticker, &QTimer::timeout, this, [&] { ++ticks; });
         ticker.start(1);
-        Page3List table;
+        ResultTable table;
         RunCheckedFilesInBackground(
             {{"a", true}, {"b", true}, {"c", false}}, "windows-1251", false,
             [&](const CheckedFilesProgress& progress) {
@@ -99,7 +99,7 @@ class CheckedFilesJobTest : public QObject {
             buffers.table.AppendRow("half", "1");
             throw lexoscope::Error("Line too long");
         };
-        Page3List table;
+        ResultTable table;
         table.AppendRow("before", "2");
         QString message;
         try {
