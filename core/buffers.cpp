@@ -41,33 +41,6 @@ void SplitUnicodeLines(std::size_t size, UnitAt unitAt, OnLine onLine) {
     }
 }
 
-enum class Encoding { Utf16LittleEndian, Utf16BigEndian, Utf8, EightBit };
-
-Encoding DetectByteOrderMark(std::string_view bytes) {
-    auto startsWith = [&](std::string_view mark) { return bytes.substr(0, mark.size()) == mark; };
-    if (startsWith("\xFF\xFE")) {
-        return Encoding::Utf16LittleEndian;
-    }
-    if (startsWith("\xFE\xFF")) {
-        return Encoding::Utf16BigEndian;
-    }
-    if (startsWith("\xEF\xBB\xBF")) {
-        return Encoding::Utf8;
-    }
-    return Encoding::EightBit;
-}
-
-std::u16string DecodeUtf16(std::string_view bytes, bool littleEndian) {
-    std::u16string text(bytes.size() / 2, u'\0');
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const auto first = static_cast<unsigned char>(bytes[2 * i]);
-        const auto second = static_cast<unsigned char>(bytes[2 * i + 1]);
-        text[i] = littleEndian ? static_cast<char16_t>(first | (second << 8))
-                               : static_cast<char16_t>((first << 8) | second);
-    }
-    return text;
-}
-
 }  // namespace
 
 void PageLines::Clear() {
@@ -106,8 +79,8 @@ std::size_t PageLines::LoadPageFile(const std::string& path) {
     std::string bytes = ReadWholeFile(path, NulRule::EndsEightBitText);
     const std::size_t read = bytes.size();
     Clear();
-    const Encoding encoding = DetectByteOrderMark(bytes);
-    if (encoding == Encoding::EightBit) {
+    const PageEncoding encoding = DetectByteOrderMark(bytes);
+    if (encoding == PageEncoding::EightBit) {
         // Every byte widens to one code unit and narrows back to itself, so
         // the breaks are found on the widened units and the bytes kept; the
         // read stopped at the first NUL. The breaks become '\n' in place.
@@ -143,11 +116,11 @@ std::size_t PageLines::LoadPageFile(const std::string& path) {
     }
 
     std::u16string text;
-    if (encoding == Encoding::Utf8) {
+    if (encoding == PageEncoding::Utf8) {
         text = DecodeUtf8(std::string_view(bytes).substr(3)).value_or(std::u16string());
     } else {
-        text =
-            DecodeUtf16(std::string_view(bytes).substr(2), encoding == Encoding::Utf16LittleEndian);
+        text = DecodeUtf16(std::string_view(bytes).substr(2),
+                           encoding == PageEncoding::Utf16LittleEndian);
     }
     std::string().swap(bytes);
     SplitUnicodeLines(
