@@ -3,7 +3,6 @@
 #include <string>
 
 #include "core/buffers.h"
-#include "core/codepage.h"
 
 namespace lexoscope {
 
