@@ -12,7 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     using namespace lexoscope;
     static const CodePage codePage = CodePage::Open("windows-1251");
     const auto [list, text] = fuzz::SplitAtNul(fuzz::AsText(data, size));
-    const std::string& ignoreList = fuzz::ScratchFile(list, "IgnoreList.txt");
+    const std::string& ignoreList = fuzz::ScratchFile(list, kIgnoreListName);
     std::vector<std::string> fragments;
     for (std::string_view line : SplitTextLines(text)) {
         fragments.emplace_back(line);
