@@ -14,9 +14,9 @@
 #include "core/buffers.h"
 #include "core/fragment_cleaner.h"
 #include "core/tag_stripper.h"
-#include "core/tests/reference/reference.h"
 #include "core/word_groups.h"
 #include "core/word_list.h"
+#include "testing/reference.h"
 
 namespace lexoscope::bench {
 
@@ -96,7 +96,7 @@ BENCHMARK(BM_SplitWords)->Unit(benchmark::kMillisecond);
 
 // Split, an ignore list of fifty frequent words read from its file, edits.
 void BM_BuildWordList(benchmark::State& state) {
-    const ScratchFolder folder;
+    const TempDir folder(kScratchPrefix);
     const std::string ignoreListPath = folder.Path() + "/" + kIgnoreListName;
     {
         std::ofstream file(ignoreListPath, std::ios::binary);

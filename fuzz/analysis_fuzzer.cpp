@@ -9,9 +9,9 @@
 #include "core/codepage.h"
 #include "core/page_loading.h"
 #include "core/tag_stripper.h"
-#include "core/tests/reference/reference.h"
 #include "core/word_groups.h"
 #include "core/word_list.h"
+#include "testing/reference.h"
 
 namespace {
 

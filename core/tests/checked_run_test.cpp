@@ -9,9 +9,9 @@
 
 #include "core/error.h"
 #include "core/page_loading.h"
-#include "core/tests/reference/reference.h"
-#include "core/tests/test_support.h"
 #include "core/word_list.h"
+#include "testing/reference.h"
+#include "testing/test_support.h"
 
 namespace lexoscope {
 namespace {

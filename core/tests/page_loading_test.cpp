@@ -9,7 +9,7 @@
 
 #include "core/buffers.h"
 #include "core/error.h"
-#include "core/tests/test_support.h"
+#include "testing/test_support.h"
 
 namespace lexoscope {
 namespace {

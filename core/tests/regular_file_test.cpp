@@ -5,7 +5,7 @@
 #include <string>
 
 #include "core/error.h"
-#include "core/tests/test_support.h"
+#include "testing/test_support.h"
 
 #include <gtest/gtest.h>
 

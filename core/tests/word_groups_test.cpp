@@ -6,8 +6,8 @@
 
 #include "core/page_loading.h"
 #include "core/runs.h"
-#include "core/tests/reference/reference.h"
-#include "core/tests/test_support.h"
+#include "testing/reference.h"
+#include "testing/test_support.h"
 
 namespace lexoscope {
 namespace {

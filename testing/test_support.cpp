@@ -1,4 +1,4 @@
-#include "core/tests/test_support.h"
+#include "testing/test_support.h"
 
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -7,7 +7,6 @@
 #include <cstring>
 
 #include <filesystem>
-#include <fstream>
 #include <stdexcept>
 
 namespace lexoscope::testing {
@@ -41,27 +40,6 @@ std::string Ru(const std::string& utf8) {
         }
     }
     return Cp1251().Narrow(wide);
-}
-
-TempDir::TempDir() {
-    std::string pattern = (fs::temp_directory_path() / "lexoscope-test-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) {
-        throw std::runtime_error("cannot make a temporary folder");
-    }
-    path_ = pattern;
-}
-
-TempDir::~TempDir() {
-    std::error_code ignored;
-    fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ignored);
-    fs::remove_all(path_, ignored);
-}
-
-std::string TempDir::Write(const std::string& relative, const std::string& bytes) const {
-    const fs::path file = fs::path(path_) / relative;
-    fs::create_directories(file.parent_path());
-    std::ofstream(file, std::ios::binary) << bytes;
-    return file.string();
 }
 
 CurrentDirectory::CurrentDirectory(const std::string& path) : previous_(fs::current_path()) {

@@ -1,4 +1,4 @@
-#include "core/tests/reference/reference.h"
+#include "testing/reference.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/codepage.h"
+#include "testing/temp_dir.h"
 
 namespace lexoscope::testing {
 
@@ -13,23 +14,6 @@ const CodePage& Cp1252();
 
 // windows-1251 bytes of UTF-8 text, so Cyrillic cases read naturally.
 std::string Ru(const std::string& utf8);
-
-// A fresh folder under the system's temporary folder, removed with the object.
-class TempDir {
-  public:
-    TempDir();
-    ~TempDir();
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-
-    const std::string& Path() const { return path_; }
-    // Writes bytes to a file below the folder (making its folders) and
-    // returns its full path.
-    std::string Write(const std::string& relative, const std::string& bytes) const;
-
-  private:
-    std::string path_;
-};
 
 // Runs a function with the process's current directory set to a folder.
 class CurrentDirectory {
