@@ -42,6 +42,31 @@ std::string Ru(const std::string& utf8) {
     return Cp1251().Narrow(wide);
 }
 
+std::string Printable(std::string_view bytes) {
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    std::string shown;
+    for (const char c : bytes) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte < 0x7F &&
+            std::string_view("\\\"#;[]$").find(c) == std::string_view::npos) {
+            shown += c;
+        } else {
+            shown += "\\x";
+            shown += kDigits[byte >> 4];
+            shown += kDigits[byte & 0xF];
+        }
+    }
+    return shown;
+}
+
+std::string Printable(const std::vector<std::string>& items) {
+    std::string shown;
+    for (const std::string& item : items) {
+        shown += (shown.empty() ? "" : " | ") + Printable(item);
+    }
+    return shown;
+}
+
 CurrentDirectory::CurrentDirectory(const std::string& path) : previous_(fs::current_path()) {
     fs::current_path(path);
 }

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "testing/temp_dir.h"
+#include "testing/test_support.h"
 
 namespace {
 
@@ -182,6 +183,10 @@ struct NameCase {
     std::string listed;
 };
 
+void PrintTo(const NameCase& c, std::ostream* out) {
+    *out << lexoscope::testing::Printable(c.name);
+}
+
 class CliNameTest : public CliTest, public ::testing::WithParamInterface<NameCase> {};
 
 TEST_P(CliNameTest, OneNameIsOneLineAndNothingRaw) {
@@ -254,6 +259,10 @@ struct RefusedOutput {
     const char* reason;
 };
 
+void PrintTo(const RefusedOutput& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class CliRefusedOutputTest : public CliTest, public ::testing::WithParamInterface<RefusedOutput> {};
 
 TEST_P(CliRefusedOutputTest, IsARunErrorThatChangesNothing) {
@@ -312,6 +321,10 @@ struct UsageCase {
     std::vector<std::string> args;
     std::string says;
 };
+
+void PrintTo(const UsageCase& c, std::ostream* out) {
+    *out << lexoscope::testing::Printable(c.args);
+}
 
 class CliUsageTest : public CliTest, public ::testing::WithParamInterface<UsageCase> {};
 

@@ -68,6 +68,10 @@ struct OrderCase {
     int order;  // sign of CompareNoCase(a, b)
 };
 
+void PrintTo(const OrderCase& c, std::ostream* out) {
+    *out << testing::Printable(c.a) << " vs " << testing::Printable(c.b);
+}
+
 class CompareNoCaseTest : public ::testing::TestWithParam<OrderCase> {};
 
 TEST_P(CompareNoCaseTest, OrdersByRootCollationIgnoringCase) {

@@ -24,6 +24,10 @@ struct MaskCase {
     bool listed;
 };
 
+void PrintTo(const MaskCase& c, std::ostream* out) {
+    *out << c.name << " in \"" << c.mask << '"';
+}
+
 class ExtensionMatchesTest : public ::testing::TestWithParam<MaskCase> {};
 
 TEST_P(ExtensionMatchesTest, Decides) {

@@ -28,6 +28,10 @@ struct SplitCase {
     Lines lines;
 };
 
+void PrintTo(const SplitCase& c, std::ostream* out) {
+    *out << testing::Printable(c.content);
+}
+
 class SplitTextLinesTest : public ::testing::TestWithParam<SplitCase> {};
 
 TEST_P(SplitTextLinesTest, CutsAtCrLfOrCrLf) {
@@ -98,6 +102,10 @@ struct DecodeCase {
     std::optional<std::u16string> text;
 };
 
+void PrintTo(const DecodeCase& c, std::ostream* out) {
+    *out << testing::Printable(c.bytes);
+}
+
 class DecodeUtf8Test : public ::testing::TestWithParam<DecodeCase> {};
 
 TEST_P(DecodeUtf8Test, DecodesTheLenientSixteenBitForm) {
@@ -135,6 +143,10 @@ struct LoadCase {
     std::string bytes;
     Lines lines;  // windows-1251 bytes
 };
+
+void PrintTo(const LoadCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class LoadPageFileTest : public ::testing::TestWithParam<LoadCase> {};
 

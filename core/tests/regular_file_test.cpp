@@ -36,6 +36,10 @@ struct SpecialFile {
     const char* reason;
 };
 
+void PrintTo(const SpecialFile& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class ReadRegularFileRefusesTest : public ::testing::TestWithParam<SpecialFile> {};
 
 // Each of these hung the reader or grew without end.

@@ -122,6 +122,10 @@ struct RefusedTarget {
     const char* reason;
 };
 
+void PrintTo(const RefusedTarget& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class ResultFileRefusesTest : public ::testing::TestWithParam<RefusedTarget> {};
 
 TEST_P(ResultFileRefusesTest, WithAMessageAndLeavesTheTargetAlone) {

@@ -32,6 +32,10 @@ struct PosCase {
     std::size_t position;
 };
 
+void PrintTo(const PosCase& c, std::ostream* out) {
+    *out << testing::Printable(c.needle) << " in " << testing::Printable(c.text);
+}
+
 class FindOneBasedTest : public ::testing::TestWithParam<PosCase> {};
 
 TEST_P(FindOneBasedTest, FindsTheFirstOccurrenceCountingFromOne) {

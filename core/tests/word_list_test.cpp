@@ -22,6 +22,10 @@ struct SplitCase {
     Words words;
 };
 
+void PrintTo(const SplitCase& c, std::ostream* out) {
+    *out << testing::Printable(c.fragments);
+}
+
 class SplitWordsTest : public ::testing::TestWithParam<SplitCase> {};
 
 TEST_P(SplitWordsTest, Splits) {
