@@ -12,6 +12,7 @@
 #include "core/word_groups.h"
 #include "core/word_list.h"
 #include "testing/reference.h"
+#include "testing/test_support.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ constexpr std::size_t kMaxComparedWords = 400;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace lexoscope;
-    static const CodePage codePage = CodePage::Open("windows-1251");
+    const CodePage& codePage = testing::Cp1251();
     const std::string bytes(reinterpret_cast<const char*>(data), size);
 
     (void)DecodeUtf8(bytes);

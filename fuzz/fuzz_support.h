@@ -9,6 +9,9 @@
 
 namespace lexoscope::fuzz {
 
+// An ignore list path that names no file: the run leaves no word out.
+inline constexpr const char* kNoIgnoreList = "/nonexistent/IgnoreList.txt";
+
 inline std::string_view AsText(const std::uint8_t* data, std::size_t size) {
     return {reinterpret_cast<const char*>(data), size};
 }
