@@ -44,11 +44,11 @@ std::string Ru(const std::string& utf8) {
 
 std::string Printable(std::string_view bytes) {
     static constexpr char kDigits[] = "0123456789ABCDEF";
-    std::string shown;
+    std::string shown = "'";
     for (const char c : bytes) {
         const auto byte = static_cast<unsigned char>(c);
         if (byte >= 0x20 && byte < 0x7F &&
-            std::string_view("\\\"#;[]$").find(c) == std::string_view::npos) {
+            std::string_view("\\\"'#;[]$").find(c) == std::string_view::npos) {
             shown += c;
         } else {
             shown += "\\x";
@@ -56,15 +56,15 @@ std::string Printable(std::string_view bytes) {
             shown += kDigits[byte & 0xF];
         }
     }
-    return shown;
+    return shown + "'";
 }
 
 std::string Printable(const std::vector<std::string>& items) {
-    std::string shown;
+    std::string shown = "{";
     for (const std::string& item : items) {
-        shown += (shown.empty() ? "" : " | ") + Printable(item);
+        shown += (shown.size() > 1 ? ", " : "") + Printable(item);
     }
-    return shown;
+    return shown + "}";
 }
 
 CurrentDirectory::CurrentDirectory(const std::string& path) : previous_(fs::current_path()) {

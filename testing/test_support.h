@@ -16,9 +16,10 @@ const CodePage& Cp1252();
 // windows-1251 bytes of UTF-8 text, so Cyrillic cases read naturally.
 std::string Ru(const std::string& utf8);
 
-// Bytes as test lists show them (ctest's names included): printable ASCII
-// as it is, every other byte and the characters that a test name cannot
-// hold as \xNN. A list's items are joined by " | ".
+// Bytes as test lists show them (ctest's names included), in single quotes:
+// printable ASCII as it is, every other byte and the characters that a test
+// name cannot hold as \xNN. A list shows as
+// {'item', 'item'}.
 std::string Printable(std::string_view bytes);
 std::string Printable(const std::vector<std::string>& items);
 

@@ -30,6 +30,10 @@ struct StemCase {
     bool joins;
 };
 
+void PrintTo(const StemCase& c, std::ostream* out) {
+    *out << testing::Printable(c.head) << " and " << testing::Printable(c.candidate);
+}
+
 class StemMatchTest : public ::testing::TestWithParam<StemCase> {};
 
 TEST_P(StemMatchTest, Decides) {
