@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "core/codepage.h"
+#include "testing/temp_dir.h"
+#include "testing/test_support.h"
 
 // Inputs shared by the benchmarks, generated once per process and kept.
 namespace lexoscope::bench {
@@ -14,7 +16,7 @@ namespace lexoscope::bench {
 // be reproduced.
 inline constexpr std::uint64_t kSeed = 1;
 
-const CodePage& Cp1251();
+using testing::Cp1251;
 
 // count words of the corpus of seed kSeed; longWordShare of them are long
 // fragments without a space.
@@ -27,19 +29,8 @@ std::vector<std::string> MakeWords(std::uint64_t seed, std::size_t count, double
 std::vector<std::string> ProductTable(const std::vector<std::string>& words);
 std::vector<std::string> ReferenceTable(const std::vector<std::string>& words);
 
-// A folder under the system's temporary folder, removed with everything in
-// it when the object goes.
-class ScratchFolder {
-  public:
-    ScratchFolder();
-    ~ScratchFolder();
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-
-    const std::string& Path() const { return path_; }
-
-  private:
-    std::string path_;
-};
+// The start of the names of the benchmarks' scratch folders.
+inline constexpr const char* kScratchPrefix = "lexoscope-bench";
+using testing::TempDir;
 
 }  // namespace lexoscope::bench

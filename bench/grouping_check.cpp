@@ -17,10 +17,10 @@
 #include "core/folder_scan.h"
 #include "core/page_loading.h"
 #include "core/runs.h"
-#include "core/tests/reference/reference.h"
 #include "core/text.h"
 #include "core/word_groups.h"
 #include "core/word_list.h"
+#include "testing/reference.h"
 
 namespace lexoscope::bench {
 
@@ -264,10 +264,10 @@ bool ComparePages(const std::string& folder) {
     bool same = SameTables("without ignore list", buffers.table.RowTexts(), reference);
 
     // Again with an ignore list of the run's most frequent words.
-    const ScratchFolder scratch;
+    const TempDir scratch(kScratchPrefix);
     const std::string ignoreListPath = scratch.Path() + "/" + kIgnoreListName;
     WriteIgnoreList(ignoreListPath, FrequentWords(words, 40));
-    Page3List product;
+    ResultTable product;
     CalculateWords(Cp1251(), buffers.fragments, product, ignoreListPath);
     same =
         SameTables("with ignore list", product.RowTexts(),

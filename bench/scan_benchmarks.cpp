@@ -18,8 +18,8 @@ constexpr std::size_t kTreeFiles = 10000;
 
 // Made at the first use and removed when the process ends.
 const std::string& Tree() {
-    static const std::unique_ptr<ScratchFolder> folder = [] {
-        auto made = std::make_unique<ScratchFolder>();
+    static const std::unique_ptr<TempDir> folder = [] {
+        auto made = std::make_unique<TempDir>(kScratchPrefix);
         corpus::WriteFolderTree(made->Path(), kTreeFiles, 100, 2);
         return made;
     }();

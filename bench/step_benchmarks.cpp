@@ -15,9 +15,9 @@
 #include "core/buffers.h"
 #include "core/fragment_cleaner.h"
 #include "core/tag_stripper.h"
-#include "core/tests/reference/reference.h"
 #include "core/word_groups.h"
 #include "core/word_list.h"
+#include "testing/reference.h"
 
 namespace lexoscope::bench {
 
@@ -79,7 +79,7 @@ BENCHMARK(BM_CleanFragment)->Unit(benchmark::kMillisecond);
 
 void BM_RemoveTags(benchmark::State& state) {
     for (auto _ : state) {
-        Page2List fragments;
+        FragmentList fragments;
         RemoveTags(HtmlLines(), false, fragments);
         benchmark::DoNotOptimize(fragments.Count());
     }
@@ -97,7 +97,7 @@ BENCHMARK(BM_SplitWords)->Unit(benchmark::kMillisecond);
 
 // Split, an ignore list of fifty frequent words read from its file, edits.
 void BM_BuildWordList(benchmark::State& state) {
-    const ScratchFolder folder;
+    const TempDir folder(kScratchPrefix);
     const std::string ignoreListPath = folder.Path() + "/" + kIgnoreListName;
     {
         std::ofstream file(ignoreListPath, std::ios::binary);
@@ -137,13 +137,13 @@ void BM_ApplyIgnoreListReference(benchmark::State& state) {
 }
 BENCHMARK(BM_ApplyIgnoreListReference)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
-using GroupFunction = void (*)(const CodePage&, std::vector<std::string>, Page3List&);
+using GroupFunction = void (*)(const CodePage&, std::vector<std::string>, ResultTable&);
 
 // The list is copied outside the timing, as the grouping consumes its own.
 void RunGrouping(benchmark::State& state, GroupFunction group, double longWordShare) {
     const std::vector<std::string>& words =
         WordsOf(static_cast<std::size_t>(state.range(0)), longWordShare);
-    Page3List table;
+    ResultTable table;
     for (auto _ : state) {
         state.PauseTiming();
         std::vector<std::string> list = words;
@@ -221,7 +221,7 @@ void RunRandomWordGrouping(benchmark::State& state, std::string_view letters, st
         state.PauseTiming();
         std::vector<std::string> list = words;
         state.ResumeTiming();
-        Page3List table;
+        ResultTable table;
         group(Cp1251(), std::move(list), table);
         benchmark::DoNotOptimize(table.Count());
     }

@@ -53,9 +53,6 @@ class WordCorpus {
   public:
     explicit WordCorpus(const CorpusOptions& options);
 
-    // Every word form, most frequent first.
-    const std::vector<std::string>& Vocabulary() const { return vocabulary_; }
-
     // count words in text order: Zipf-drawn forms in mixed letter case, and
     // long run-together fragments at the share of the options.
     std::vector<std::string> Words(std::size_t count);

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "core/folder_scan.h"
+
 namespace cli {
 
 enum class Stage { Fragments, Words, Table };
@@ -15,7 +17,7 @@ enum class Format { Text, Tsv, Csv, Json };
 struct Options {
     std::vector<std::string> files;
     std::string dir;  // empty: the files are given
-    std::string mask = "html xml";
+    std::string mask = lexoscope::kDefaultMask;
     bool subdirs = false;
     bool list = false;
     bool null = false;  // --list: names end in NUL, unquoted

@@ -41,73 +41,46 @@ void SplitUnicodeLines(std::size_t size, UnitAt unitAt, OnLine onLine) {
     }
 }
 
-enum class Encoding { Utf16LittleEndian, Utf16BigEndian, Utf8, EightBit };
-
-Encoding DetectByteOrderMark(std::string_view bytes) {
-    auto startsWith = [&](std::string_view mark) { return bytes.substr(0, mark.size()) == mark; };
-    if (startsWith("\xFF\xFE")) {
-        return Encoding::Utf16LittleEndian;
-    }
-    if (startsWith("\xFE\xFF")) {
-        return Encoding::Utf16BigEndian;
-    }
-    if (startsWith("\xEF\xBB\xBF")) {
-        return Encoding::Utf8;
-    }
-    return Encoding::EightBit;
-}
-
-std::u16string DecodeUtf16(std::string_view bytes, bool littleEndian) {
-    std::u16string text(bytes.size() / 2, u'\0');
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const auto first = static_cast<unsigned char>(bytes[2 * i]);
-        const auto second = static_cast<unsigned char>(bytes[2 * i + 1]);
-        text[i] = littleEndian ? static_cast<char16_t>(first | (second << 8))
-                               : static_cast<char16_t>((first << 8) | second);
-    }
-    return text;
-}
-
 }  // namespace
 
-void Page1List::Clear() {
+void PageLines::Clear() {
     text_.clear();
     count_ = 0;
     longLines_.clear();
 }
 
-void Page1List::NoteLength(std::size_t unicodeLength) {
+void PageLines::NoteLength(std::size_t unicodeLength) {
     if (unicodeLength > kMaxLineLength) {
         longLines_.push_back(count_);
     }
     ++count_;
 }
 
-void Page1List::AppendLine(std::string_view line) {
+void PageLines::AppendLine(std::string_view line) {
     text_.append(line);
     text_.push_back('\n');
     NoteLength(line.size());
 }
 
-void Page1List::AppendLines(const std::vector<std::string>& lines) {
+void PageLines::AppendLines(const std::vector<std::string>& lines) {
     // Widening gives one code unit a byte, and narrowing restores every byte.
     for (const std::string& line : lines) {
         AppendLine(line);
     }
 }
 
-void Page1List::AppendUnicode(std::u16string_view line) {
+void PageLines::AppendUnicode(std::u16string_view line) {
     text_.append(codePage_->Narrow(line));
     text_.push_back('\n');
     NoteLength(line.size());
 }
 
-std::size_t Page1List::LoadPageFile(const std::string& path) {
+std::size_t PageLines::LoadPageFile(const std::string& path) {
     std::string bytes = ReadWholeFile(path, NulRule::EndsEightBitText);
     const std::size_t read = bytes.size();
     Clear();
-    const Encoding encoding = DetectByteOrderMark(bytes);
-    if (encoding == Encoding::EightBit) {
+    const PageEncoding encoding = DetectByteOrderMark(bytes);
+    if (encoding == PageEncoding::EightBit) {
         // Every byte widens to one code unit and narrows back to itself, so
         // the breaks are found on the widened units and the bytes kept; the
         // read stopped at the first NUL. The breaks become '\n' in place.
@@ -143,11 +116,11 @@ std::size_t Page1List::LoadPageFile(const std::string& path) {
     }
 
     std::u16string text;
-    if (encoding == Encoding::Utf8) {
+    if (encoding == PageEncoding::Utf8) {
         text = DecodeUtf8(std::string_view(bytes).substr(3)).value_or(std::u16string());
     } else {
-        text =
-            DecodeUtf16(std::string_view(bytes).substr(2), encoding == Encoding::Utf16LittleEndian);
+        text = DecodeUtf16(std::string_view(bytes).substr(2),
+                           encoding == PageEncoding::Utf16LittleEndian);
     }
     std::string().swap(bytes);
     SplitUnicodeLines(
@@ -158,9 +131,9 @@ std::size_t Page1List::LoadPageFile(const std::string& path) {
     return read;
 }
 
-std::string Page1List::AnsiStrings(std::size_t i) const {
+std::string PageLines::NarrowLine(std::size_t i) const {
     if (i >= count_) {
-        throw std::out_of_range("Page1List::AnsiStrings");
+        throw std::out_of_range("PageLines::NarrowLine");
     }
     if (std::binary_search(longLines_.begin(), longLines_.end(), i)) {
         throw Error("Line too long");
@@ -172,15 +145,15 @@ std::string Page1List::AnsiStrings(std::size_t i) const {
     return text_.substr(start, text_.find('\n', start) - start);
 }
 
-std::string_view Page1List::AnsiText() const {
+std::string_view PageLines::NarrowText() const {
     if (!longLines_.empty()) {
         throw Error("Line too long");
     }
     return text_;
 }
 
-std::vector<std::string> Page1List::AnsiLines() const {
-    const std::string_view text = AnsiText();
+std::vector<std::string> PageLines::NarrowLines() const {
+    const std::string_view text = NarrowText();
     std::vector<std::string> lines;
     lines.reserve(count_);
     for (std::size_t start = 0; start < text.size();) {
@@ -191,7 +164,7 @@ std::vector<std::string> Page1List::AnsiLines() const {
     return lines;
 }
 
-void Page2List::AppendLines(std::vector<std::string>&& lines) {
+void FragmentList::AppendLines(std::vector<std::string>&& lines) {
     for (std::string& line : lines) {
         if (line.size() > kMaxReadBack) {
             line.resize(kMaxReadBack);
@@ -200,11 +173,11 @@ void Page2List::AppendLines(std::vector<std::string>&& lines) {
     }
 }
 
-void Page3List::AppendRow(std::string key, std::string value) {
+void ResultTable::AppendRow(std::string key, std::string value) {
     rows_.push_back({std::move(key), std::move(value)});
 }
 
-std::vector<std::string> Page3List::RowTexts() const {
+std::vector<std::string> ResultTable::RowTexts() const {
     std::vector<std::string> texts;
     texts.reserve(rows_.size());
     for (const ResultRow& row : rows_) {

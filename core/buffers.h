@@ -13,9 +13,9 @@ namespace lexoscope {
 // its 8-bit view, line by line. The lines are held narrowed in one text, each
 // followed by '\n' (no line holds a break), so a page of many short lines
 // costs about its own size.
-class Page1List {
+class PageLines {
   public:
-    explicit Page1List(const CodePage& codePage) : codePage_(&codePage) {}
+    explicit PageLines(const CodePage& codePage) : codePage_(&codePage) {}
 
     std::size_t Count() const { return count_; }
     void Clear();
@@ -33,12 +33,12 @@ class Page1List {
     // Line i narrowed to the code page. A line of more than 65,535 code units
     // cannot be read: throws Error("Line too long"). Finds the line from the
     // first one on.
-    std::string AnsiStrings(std::size_t i) const;
+    std::string NarrowLine(std::size_t i) const;
     // All lines through the 8-bit view, in order (the tag stripper's copy).
-    std::vector<std::string> AnsiLines() const;
+    std::vector<std::string> NarrowLines() const;
     // The same without copies: every line followed by '\n'. Throws "Line too
-    // long" as AnsiLines does.
-    std::string_view AnsiText() const;
+    // long" as NarrowLines does.
+    std::string_view NarrowText() const;
 
     static constexpr std::size_t kMaxLineLength = 65535;
 
@@ -54,7 +54,7 @@ class Page1List {
 };
 
 // The fragment buffer: one cleaned fragment a line.
-class Page2List {
+class FragmentList {
   public:
     static constexpr std::size_t kMaxReadBack = 4096;
 
@@ -76,7 +76,7 @@ struct ResultRow {
 };
 
 // The result table: rows of key and value, most frequent group first.
-class Page3List {
+class ResultTable {
   public:
     void Clear() { rows_.clear(); }
     void AppendRow(std::string key, std::string value);
@@ -96,9 +96,9 @@ struct Buffers {
         fragments.Clear();
         table.Clear();
     }
-    Page1List page;
-    Page2List fragments;
-    Page3List table;
+    PageLines page;
+    FragmentList fragments;
+    ResultTable table;
 };
 
 }  // namespace lexoscope

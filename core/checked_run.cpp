@@ -32,7 +32,7 @@ struct PageJob {
     std::size_t index = 0;
     FileEntry entry;
     bool load = false;  // checked and passed the existence test
-    std::optional<Page1List> page;
+    std::optional<PageLines> page;
     bool loaded = false;  // the page buffer takes this page
     std::uint64_t bytes = 0;
     std::vector<std::string> fragments;  // only when they are kept
@@ -80,7 +80,7 @@ class CheckedRun {
             }
             ForEachFragment(*job.page, settings_.keywords, [&](std::string_view fragment) {
                 if (options_.keepFragments) {
-                    job.fragments.emplace_back(fragment.substr(0, Page2List::kMaxReadBack));
+                    job.fragments.emplace_back(fragment.substr(0, FragmentList::kMaxReadBack));
                 }
                 if (job.words) {
                     job.words->AddFragment(fragment, *ignored_);

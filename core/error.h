@@ -16,4 +16,9 @@ class Error : public std::runtime_error {
 // after "." in code order; the command line prints the same text.
 std::string WithFullStop(const std::string& message);
 
+// "Cannot open file "<full path>". <reason>" and "Cannot create file ...":
+// the errors of reading and of saving a file, the path made absolute.
+Error CannotOpenFile(const std::string& path, const std::string& reason);
+Error CannotCreateFile(const std::string& path, const std::string& reason);
+
 }  // namespace lexoscope

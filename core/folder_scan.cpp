@@ -120,7 +120,7 @@ bool ExtensionMatches(std::string_view fileName, std::string_view mask) {
     if (extension.size() > 1) {
         extension.erase(0, 1);
     }
-    return PosOf(extension, UpperAscii(mask)) > 0;
+    return FindOneBased(extension, UpperAscii(mask)) > 0;
 }
 
 std::string FullItemPath(const std::string& folder, const std::string& item) {

@@ -6,6 +6,9 @@
 
 namespace lexoscope {
 
+// The extensions listed when nobody chose others.
+inline constexpr const char* kDefaultMask = "html xml";
+
 // Whether a file name's extension occurs in the mask, a to z compared without
 // regard to case. The mask is free text, not split into words.
 bool ExtensionMatches(std::string_view fileName, std::string_view mask);

@@ -69,8 +69,8 @@ void GroupDetails::Finish(const WordGrouper& grouper) {
     }
 }
 
-void CalculateWordsWithDetails(const CodePage& codePage, const Page2List& fragments,
-                               Page3List& table, const std::string& ignoreListPath,
+void CalculateWordsWithDetails(const CodePage& codePage, const FragmentList& fragments,
+                               ResultTable& table, const std::string& ignoreListPath,
                                GroupDetails& details) {
     WordGrouper grouper(codePage);
     VisitWordList(codePage, fragments.Lines(), ignoreListPath, [&](std::string&& word) {

@@ -62,8 +62,8 @@ class GroupDetails {
 };
 
 // CalculateWords, with the details of the groups besides.
-void CalculateWordsWithDetails(const CodePage& codePage, const Page2List& fragments,
-                               Page3List& table, const std::string& ignoreListPath,
+void CalculateWordsWithDetails(const CodePage& codePage, const FragmentList& fragments,
+                               ResultTable& table, const std::string& ignoreListPath,
                                GroupDetails& details);
 
 }  // namespace lexoscope

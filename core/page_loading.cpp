@@ -18,10 +18,6 @@ namespace {
 
 constexpr std::size_t kSniffedLines = 21;
 
-[[noreturn]] void ThrowOpenError(const std::string& path, int error) {
-    throw Error("Cannot open file \"" + FullPath(path) + "\". " + std::strerror(error));
-}
-
 bool IsContinuation(unsigned char byte) {
     return (byte & 0xC0) == 0x80;
 }
@@ -52,17 +48,37 @@ constexpr std::size_t kChunk = std::size_t{1} << 16;
 // Reading may stop early, so a huge (or sparse) file reserves no more than this.
 constexpr std::size_t kMaxReserveWhenCut = std::size_t{16} << 20;
 
-bool StartsWithByteOrderMark(std::string_view bytes) {
-    return bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF") ||
-           bytes.starts_with("\xEF\xBB\xBF");
+}  // namespace
+
+PageEncoding DetectByteOrderMark(std::string_view bytes) {
+    auto startsWith = [&](std::string_view mark) { return bytes.substr(0, mark.size()) == mark; };
+    if (startsWith("\xFF\xFE")) {
+        return PageEncoding::Utf16LittleEndian;
+    }
+    if (startsWith("\xFE\xFF")) {
+        return PageEncoding::Utf16BigEndian;
+    }
+    if (startsWith("\xEF\xBB\xBF")) {
+        return PageEncoding::Utf8;
+    }
+    return PageEncoding::EightBit;
 }
 
-}  // namespace
+std::u16string DecodeUtf16(std::string_view bytes, bool littleEndian) {
+    std::u16string text(bytes.size() / 2, u'\0');
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto first = static_cast<unsigned char>(bytes[2 * i]);
+        const auto second = static_cast<unsigned char>(bytes[2 * i + 1]);
+        text[i] = littleEndian ? static_cast<char16_t>(first | (second << 8))
+                               : static_cast<char16_t>((first << 8) | second);
+    }
+    return text;
+}
 
 std::string ReadWholeFile(const std::string& path, NulRule nulRule) {
     const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
-        ThrowOpenError(path, errno);
+        throw CannotOpenFile(path, std::strerror(errno));
     }
     struct stat status {};
     std::string bytes;
@@ -86,11 +102,11 @@ std::string ReadWholeFile(const std::string& path, NulRule nulRule) {
             }
             const int error = errno;
             close(fd);
-            ThrowOpenError(path, error);
+            throw CannotOpenFile(path, std::strerror(error));
         }
         if (!decided && (bytes.size() >= 3 || count == 0)) {
             decided = true;
-            cutAtNul = !StartsWithByteOrderMark(bytes);
+            cutAtNul = DetectByteOrderMark(bytes) == PageEncoding::EightBit;
         }
         if (cutAtNul) {
             const std::size_t nul = std::string_view(bytes).find('\0', scanned);
@@ -122,7 +138,7 @@ bool SniffUtf8Charset(const CodePage& codePage, const std::vector<std::string>& 
     const std::size_t count = std::min(lines.size(), kSniffedLines);
     for (std::size_t i = 0; i < count; ++i) {
         const std::string upper = codePage.UpperLocale(lines[i]);
-        if (PosOf("CHARSET", upper) > 0 && PosOf("UTF", upper) > 0) {
+        if (FindOneBased("CHARSET", upper) > 0 && FindOneBased("UTF", upper) > 0) {
             return true;
         }
     }

@@ -47,6 +47,13 @@ void ForEachTextLine(std::string_view content, OnLine onLine) {
     }
 }
 
+// How a checked-files run decodes a page, by its byte-order mark alone.
+enum class PageEncoding { Utf16LittleEndian, Utf16BigEndian, Utf8, EightBit };
+PageEncoding DetectByteOrderMark(std::string_view bytes);
+
+// UTF-16 code units of the bytes (an odd last byte is dropped).
+std::u16string DecodeUtf16(std::string_view bytes, bool littleEndian);
+
 // Whether one of the first 21 lines holds both "CHARSET" and "UTF", in any case.
 bool SniffUtf8Charset(const CodePage& codePage, const std::vector<std::string>& lines);
 

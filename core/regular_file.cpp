@@ -8,15 +8,10 @@
 #include <cstring>
 
 #include "core/error.h"
-#include "core/page_loading.h"
 
 namespace lexoscope {
 
 namespace {
-
-[[noreturn]] void Refuse(const std::string& path, const std::string& reason) {
-    throw Error("Cannot open file \"" + FullPath(path) + "\". " + reason);
-}
 
 class FileDescriptor {
   public:
@@ -41,20 +36,20 @@ std::string ReadRegularFile(const std::string& path, std::size_t limit) {
     // the type is checked on the open file, not on a name that may change.
     const FileDescriptor file(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
     if (file.Get() < 0) {
-        Refuse(path, std::strerror(errno));
+        throw CannotOpenFile(path, std::strerror(errno));
     }
     struct stat status {};
     if (fstat(file.Get(), &status) != 0) {
-        Refuse(path, std::strerror(errno));
+        throw CannotOpenFile(path, std::strerror(errno));
     }
     if (!S_ISREG(status.st_mode)) {
-        Refuse(path, "Not a regular file");
+        throw CannotOpenFile(path, "Not a regular file");
     }
     const std::string tooLarge =
         "Larger than " + (limit % (std::size_t{1} << 20) == 0 ? std::to_string(limit >> 20) + " MiB"
                                                               : std::to_string(limit) + " bytes");
     if (static_cast<std::size_t>(status.st_size) > limit) {
-        Refuse(path, tooLarge);
+        throw CannotOpenFile(path, tooLarge);
     }
     std::string bytes;
     bytes.reserve(static_cast<std::size_t>(status.st_size));
@@ -68,11 +63,11 @@ std::string ReadRegularFile(const std::string& path, std::size_t limit) {
             if (errno == EINTR) {
                 continue;
             }
-            Refuse(path, std::strerror(errno));
+            throw CannotOpenFile(path, std::strerror(errno));
         }
         // The file may grow while it is read.
         if (bytes.size() + static_cast<std::size_t>(count) > limit) {
-            Refuse(path, tooLarge);
+            throw CannotOpenFile(path, tooLarge);
         }
         bytes.append(chunk, static_cast<std::size_t>(count));
     }

@@ -22,10 +22,6 @@ namespace {
 constexpr char kTemporaryPrefix[] = ".~lexoscope.";
 constexpr int kMaxLinks = 40;  // as the system's own limit on link chains
 
-[[noreturn]] void CannotCreate(const std::string& path, const std::string& reason) {
-    throw Error("Cannot create file \"" + FullPath(path) + "\". " + reason);
-}
-
 [[noreturn]] void WriteFailed(const std::string& path, int error) {
     throw Error("Stream write error. " + std::string(std::strerror(error)) + ": \"" +
                 FullPath(path) + "\"");
@@ -115,7 +111,7 @@ void RemoveStaleTemporaries(const std::string& folder, const std::string& fileNa
 
 }  // namespace
 
-std::string ResultFileBytes(const Page3List& table) {
+std::string ResultFileBytes(const ResultTable& table) {
     std::string bytes;
     for (const ResultRow& row : table.Rows()) {
         bytes += row.key;
@@ -135,7 +131,7 @@ ResultFileWriter::ResultFileWriter(const std::string& path, std::string bytes)
     struct stat status {};
     const bool exists = stat(path_.c_str(), &status) == 0;
     if (!exists && errno != ENOENT) {
-        CannotCreate(path_, std::strerror(errno));
+        throw CannotCreateFile(path_, std::strerror(errno));
     }
     if (exists && (S_ISCHR(status.st_mode) || S_ISFIFO(status.st_mode))) {
         // Opened by its name at commit, as the shell would (/dev/stdout names
@@ -150,41 +146,36 @@ ResultFileWriter::ResultFileWriter(const std::string& path, std::string bytes)
         std::free(real);
     }
     if (exists && !S_ISREG(status.st_mode)) {
-        CannotCreate(path_, "Not a regular file, character device or FIFO");
+        throw CannotCreateFile(path_, "Not a regular file, character device or FIFO");
     }
     // Root may write anything, but a file without write permission is meant
     // to be kept.
     if (exists && ((status.st_mode & 0222) == 0 || access(target_.c_str(), W_OK) != 0)) {
-        CannotCreate(path_, std::strerror(EACCES));
+        throw CannotCreateFile(path_, std::strerror(EACCES));
     }
 
     const std::string folder = FolderOf(target_);
     const std::string name = NameOf(target_);
     RemoveStaleTemporaries(folder, name);
     temporary_ = folder + "/" + ResultTemporaryName(name, getpid());
-    const int fd = open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    // A new file gets the mode a file created in place would (the kernel
+    // applies the umask); a replacement starts private and takes the old
+    // file's mode below.
+    const int fd =
+        open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, exists ? 0600 : 0666);
     if (fd < 0) {
         const int error = errno;
         temporary_.clear();
-        CannotCreate(path_, std::strerror(error));
+        throw CannotCreateFile(path_, std::strerror(error));
     }
     int error = WriteAll(fd, bytes_);
-    if (error == 0) {
-        if (exists) {
-            // The owner first: changing it clears set-id bits, which the mode restores.
-            if (fchown(fd, status.st_uid, status.st_gid) != 0 && geteuid() == 0) {
-                error = errno;
-            }
-            if (error == 0 && fchmod(fd, status.st_mode & 07777) != 0) {
-                error = errno;
-            }
-        } else {
-            const mode_t umaskBits = umask(0);
-            umask(umaskBits);
-            // as a file created in place would be
-            if (fchmod(fd, 0666 & ~umaskBits) != 0) {
-                error = errno;
-            }
+    if (error == 0 && exists) {
+        // The owner first: changing it clears set-id bits, which the mode restores.
+        if (fchown(fd, status.st_uid, status.st_gid) != 0 && geteuid() == 0) {
+            error = errno;
+        }
+        if (error == 0 && fchmod(fd, status.st_mode & 07777) != 0) {
+            error = errno;
         }
     }
     if (error == 0 && fsync(fd) != 0) {
@@ -210,7 +201,7 @@ ResultFileWriter::~ResultFileWriter() {
 void ResultFileWriter::Commit() {
     if (!temporary_.empty()) {
         if (std::rename(temporary_.c_str(), target_.c_str()) != 0) {
-            CannotCreate(path_, std::strerror(errno));
+            throw CannotCreateFile(path_, std::strerror(errno));
         }
         temporary_.clear();
         return;
@@ -218,7 +209,7 @@ void ResultFileWriter::Commit() {
     // A device or FIFO: opened as the shell opens it for ">".
     const int fd = open(target_.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) {
-        CannotCreate(path_, std::strerror(errno));
+        throw CannotCreateFile(path_, std::strerror(errno));
     }
     int error = WriteAll(fd, bytes_);
     if (close(fd) != 0 && error == 0) {
@@ -229,7 +220,7 @@ void ResultFileWriter::Commit() {
     }
 }
 
-void SaveResultFile(const std::string& path, const Page3List& table) {
+void SaveResultFile(const std::string& path, const ResultTable& table) {
     ResultFileWriter writer(path, ResultFileBytes(table));
     writer.Commit();
 }

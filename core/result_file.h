@@ -3,13 +3,12 @@
 #include <string>
 
 #include "core/buffers.h"
-#include "core/codepage.h"
 
 namespace lexoscope {
 
 // The saved result: every row text "key=value" followed by CR LF, 8-bit code
 // page bytes, no header.
-std::string ResultFileBytes(const Page3List& table);
+std::string ResultFileBytes(const ResultTable& table);
 
 // Saving in two steps, so that a caller can check its other outputs before
 // the file changes. A symbolic link is followed to the file it names.
@@ -37,7 +36,7 @@ class ResultFileWriter {
     std::string temporary_;  // empty when the target is written in place
 };
 
-void SaveResultFile(const std::string& path, const Page3List& table);
+void SaveResultFile(const std::string& path, const ResultTable& table);
 
 // The name of this process's temporary file for a target's file name. Other
 // processes' leftovers of the same target are removed when those processes

@@ -19,7 +19,7 @@ constexpr std::size_t kSniffedLines = 21;
 // The page's lines into the page buffer, converted from UTF-8 when one of the
 // first 21 declares it; one line at a time, so a page of many short lines
 // costs about its own size.
-void LoadLines(std::string_view content, const CodePage& codePage, Page1List& page) {
+void LoadLines(std::string_view content, const CodePage& codePage, PageLines& page) {
     std::vector<std::string> head;
     ForEachTextLine(content, [&](std::string_view line) {
         if (head.size() < kSniffedLines) {

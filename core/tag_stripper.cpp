@@ -195,24 +195,24 @@ class PageWalk {
 
 }  // namespace
 
-void RemoveTags(const std::vector<std::string>& lines, bool keywords, Page2List& fragments) {
+void RemoveTags(const std::vector<std::string>& lines, bool keywords, FragmentList& fragments) {
     std::vector<std::string> found;
     auto sink = [&](std::string_view fragment) { found.emplace_back(fragment); };
     PageWalk(ListedLines(lines), keywords, sink).Run();
     fragments.AppendLines(std::move(found));
 }
 
-void RemoveTags(const Page1List& page, bool keywords, Page2List& fragments) {
+void RemoveTags(const PageLines& page, bool keywords, FragmentList& fragments) {
     std::vector<std::string> found;
     ForEachFragment(page, keywords, [&](std::string_view fragment) {
-        found.emplace_back(fragment.substr(0, Page2List::kMaxReadBack));
+        found.emplace_back(fragment.substr(0, FragmentList::kMaxReadBack));
     });
     fragments.AppendLines(std::move(found));
 }
 
-void ForEachFragment(const Page1List& page, bool keywords,
+void ForEachFragment(const PageLines& page, bool keywords,
                      const std::function<void(std::string_view)>& onFragment) {
-    PageWalk(JoinedLines(page.AnsiText()), keywords, onFragment).Run();
+    PageWalk(JoinedLines(page.NarrowText()), keywords, onFragment).Run();
 }
 
 }  // namespace lexoscope

@@ -11,16 +11,16 @@ namespace lexoscope {
 
 // Walks the 8-bit lines of one page and appends every cleaned text fragment
 // of at least two characters to the fragment buffer, in the order found.
-void RemoveTags(const std::vector<std::string>& lines, bool keywords, Page2List& fragments);
+void RemoveTags(const std::vector<std::string>& lines, bool keywords, FragmentList& fragments);
 
 // The same on the page buffer: reads all its lines through the 8-bit view
 // first, so "Line too long" arises before anything is appended.
-void RemoveTags(const Page1List& page, bool keywords, Page2List& fragments);
+void RemoveTags(const PageLines& page, bool keywords, FragmentList& fragments);
 
 // The walk of RemoveTags on the page buffer, each fragment handed over as it
 // is found instead of being kept (whole: the 4,096 read-back limit is the
 // fragment buffer's). Throws "Line too long" before the first one.
-void ForEachFragment(const Page1List& page, bool keywords,
+void ForEachFragment(const PageLines& page, bool keywords,
                      const std::function<void(std::string_view)>& onFragment);
 
 }  // namespace lexoscope

@@ -27,7 +27,7 @@ std::string_view TrimBlank(std::string_view text) {
     return text.substr(begin, end - begin);
 }
 
-std::size_t PosOf(std::string_view needle, std::string_view text) {
+std::size_t FindOneBased(std::string_view needle, std::string_view text) {
     if (needle.empty()) {
         return 0;
     }

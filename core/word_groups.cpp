@@ -107,7 +107,7 @@ class WordGrouper::Grouping {
         return shown;
     }
 
-    void AppendRows(Page3List& table) const {
+    void AppendRows(ResultTable& table) const {
         for (Shown& group : Ordered()) {
             table.AppendRow(std::move(group.text), std::to_string(group.count));
         }
@@ -188,7 +188,7 @@ void WordGrouper::Add(std::string_view word, std::int32_t occurrences) {
     grouping_->Add(word, occurrences);
 }
 
-void WordGrouper::AppendRows(Page3List& table) const {
+void WordGrouper::AppendRows(ResultTable& table) const {
     grouping_->AppendRows(table);
 }
 
@@ -219,7 +219,7 @@ bool StemMatch(const CodePage& codePage, std::string_view head, std::string_view
     return false;
 }
 
-void GroupWords(const CodePage& codePage, std::vector<std::string> words, Page3List& table) {
+void GroupWords(const CodePage& codePage, std::vector<std::string> words, ResultTable& table) {
     WordGrouper grouper(codePage);
     for (const std::string& word : words) {
         grouper.Add(word);
@@ -227,7 +227,7 @@ void GroupWords(const CodePage& codePage, std::vector<std::string> words, Page3L
     grouper.AppendRows(table);
 }
 
-void CalculateWords(const CodePage& codePage, const Page2List& fragments, Page3List& table,
+void CalculateWords(const CodePage& codePage, const FragmentList& fragments, ResultTable& table,
                     const std::string& ignoreListPath) {
     WordGrouper grouper(codePage);
     VisitWordList(codePage, fragments.Lines(), ignoreListPath,

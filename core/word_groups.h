@@ -28,7 +28,7 @@ class WordGrouper {
 
     void Add(std::string_view word, std::int32_t occurrences = 1);
     // Orders the groups and appends every group seen three times or more.
-    void AppendRows(Page3List& table) const;
+    void AppendRows(ResultTable& table) const;
 
     // For the detailed outputs: the groups AppendRows appends, in its order,
     // and the group each spelling's occurrences went to.
@@ -49,10 +49,10 @@ class WordGrouper {
 // Folds the words into groups, orders them by count (ties by descending
 // CompareNoCase of their texts) and appends every group seen three times or
 // more to the table.
-void GroupWords(const CodePage& codePage, std::vector<std::string> words, Page3List& table);
+void GroupWords(const CodePage& codePage, std::vector<std::string> words, ResultTable& table);
 
 // The word step of a run: BuildWordList, then GroupWords.
-void CalculateWords(const CodePage& codePage, const Page2List& fragments, Page3List& table,
+void CalculateWords(const CodePage& codePage, const FragmentList& fragments, ResultTable& table,
                     const std::string& ignoreListPath = "IgnoreList.txt");
 
 }  // namespace lexoscope

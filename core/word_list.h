@@ -11,6 +11,7 @@
 
 namespace lexoscope {
 
+// The ignore list's file name, looked up in the current folder.
 inline constexpr const char* kIgnoreListName = "IgnoreList.txt";
 
 // A word that stands before a space needs more than this many characters.

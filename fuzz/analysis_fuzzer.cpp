@@ -9,9 +9,10 @@
 #include "core/codepage.h"
 #include "core/page_loading.h"
 #include "core/tag_stripper.h"
-#include "core/tests/reference/reference.h"
 #include "core/word_groups.h"
 #include "core/word_list.h"
+#include "testing/reference.h"
+#include "testing/test_support.h"
 
 namespace {
 
@@ -22,14 +23,14 @@ constexpr std::size_t kMaxComparedWords = 400;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace lexoscope;
-    static const CodePage codePage = CodePage::Open("windows-1251");
+    const CodePage& codePage = testing::Cp1251();
     const std::string bytes(reinterpret_cast<const char*>(data), size);
 
     (void)DecodeUtf8(bytes);
     (void)Utf8LineToCodePage(codePage, bytes);
 
     const std::vector<std::string> lines = SplitTextLines(bytes);
-    Page2List fragments;
+    FragmentList fragments;
     RemoveTags(lines, size % 2 == 1, fragments);
 
     // Words straight from the lines too, so the grouping sees more shapes
@@ -42,8 +43,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     EditWordCharacters(words);
 
-    Page3List product;
-    Page3List expected;
+    ResultTable product;
+    ResultTable expected;
     GroupWords(codePage, words, product);
     reference::GroupWords(codePage, words, expected);
     if (product.RowTexts() != expected.RowTexts()) {

@@ -1,15 +1,16 @@
 #pragma once
 
-#include <unistd.h>
-
 #include <cstdint>
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <string>
 #include <string_view>
 
+#include "testing/temp_dir.h"
+
 namespace lexoscope::fuzz {
+
+// An ignore list path that names no file: the run leaves no word out.
+inline constexpr const char* kNoIgnoreList = "/nonexistent/IgnoreList.txt";
 
 inline std::string_view AsText(const std::uint8_t* data, std::size_t size) {
     return {reinterpret_cast<const char*>(data), size};
@@ -17,16 +18,9 @@ inline std::string_view AsText(const std::uint8_t* data, std::size_t size) {
 
 // A file of this process under the temporary folder, rewritten with bytes.
 inline const std::string& ScratchFile(std::string_view bytes, const char* name = "page.htm") {
-    static const std::string folder = [] {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "lexoscope-fuzz-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) {
-            std::abort();
-        }
-        return pattern;
-    }();
+    static const testing::TempDir folder("lexoscope-fuzz");
     static std::string path;
-    path = folder + "/" + name;
+    path = folder.Path() + "/" + name;
     std::ofstream(path, std::ios::binary | std::ios::trunc)
         .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     return path;

@@ -7,20 +7,21 @@
 #include "core/word_groups.h"
 #include "core/word_list.h"
 #include "fuzz/fuzz_support.h"
+#include "testing/test_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace lexoscope;
-    static const CodePage codePage = CodePage::Open("windows-1251");
+    const CodePage& codePage = testing::Cp1251();
     const auto [list, text] = fuzz::SplitAtNul(fuzz::AsText(data, size));
-    const std::string& ignoreList = fuzz::ScratchFile(list, "IgnoreList.txt");
+    const std::string& ignoreList = fuzz::ScratchFile(list, kIgnoreListName);
     std::vector<std::string> fragments;
     for (std::string_view line : SplitTextLines(text)) {
         fragments.emplace_back(line);
     }
     (void)BuildWordList(codePage, fragments, ignoreList);
-    Page2List page;
+    FragmentList page;
     page.AppendLines(std::vector<std::string>(fragments));
-    Page3List table;
+    ResultTable table;
     CalculateWords(codePage, page, table, ignoreList);
     return 0;
 }

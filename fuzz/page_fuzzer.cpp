@@ -5,10 +5,11 @@
 #include "core/error.h"
 #include "core/runs.h"
 #include "fuzz/fuzz_support.h"
+#include "testing/test_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace lexoscope;
-    static const CodePage codePage = CodePage::Open("windows-1252");
+    const CodePage& codePage = testing::Cp1252();
     const std::string& path = fuzz::ScratchFile(fuzz::AsText(data, size));
     Buffers buffers(codePage);
     try {
@@ -17,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             [&](std::size_t) {
                 return FileEntry{path, true};
             },
-            {}, {codePage, size % 2 == 1, "/nonexistent/IgnoreList.txt"}, buffers);
+            {}, {codePage, size % 2 == 1, fuzz::kNoIgnoreList}, buffers);
     } catch (const Error&) {
         // "Line too long" and the like are answers, not faults.
     }

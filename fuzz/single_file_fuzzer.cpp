@@ -5,14 +5,15 @@
 #include "core/error.h"
 #include "core/runs.h"
 #include "fuzz/fuzz_support.h"
+#include "testing/test_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace lexoscope;
-    static const CodePage codePage = CodePage::Open("windows-1251");
+    const CodePage& codePage = testing::Cp1251();
     const std::string& path = fuzz::ScratchFile(fuzz::AsText(data, size));
     Buffers buffers(codePage);
     try {
-        RunSingleFile(path, {codePage, size % 2 == 1, "/nonexistent/IgnoreList.txt"}, buffers);
+        RunSingleFile(path, {codePage, size % 2 == 1, fuzz::kNoIgnoreList}, buffers);
     } catch (const Error&) {
     }
     return 0;

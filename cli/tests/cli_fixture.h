@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "testing/temp_dir.h"
+
 namespace fs = std::filesystem;
 
 struct Result {
@@ -29,20 +31,21 @@ inline std::string ReadAll(const fs::path& path) {
     return bytes.str();
 }
 
+// In a forked child: becomes the command with the arguments.
+[[noreturn]] inline void ExecCli(const std::vector<std::string>& args) {
+    std::vector<char*> argv = {const_cast<char*>(LEXOSCOPE_CLI)};
+    for (const std::string& arg : args) {
+        argv.push_back(const_cast<char*>(arg.c_str()));
+    }
+    argv.push_back(nullptr);
+    execv(LEXOSCOPE_CLI, argv.data());
+    _exit(127);
+}
+
 class CliTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "lexoscope-cli-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
     std::string Write(const std::string& relative, const std::string& bytes) const {
-        const fs::path file = dir_ / relative;
-        fs::create_directories(file.parent_path());
-        std::ofstream(file, std::ios::binary) << bytes;
-        return file.string();
+        return folder_.Write(relative, bytes);
     }
 
     // Runs the command in the test's folder, with a neutral locale.
@@ -62,13 +65,7 @@ class CliTest : public ::testing::Test {
                 _exit(127);
             }
             setenv("LC_ALL", "C", 1);
-            std::vector<char*> argv = {const_cast<char*>(LEXOSCOPE_CLI)};
-            for (const std::string& arg : args) {
-                argv.push_back(const_cast<char*>(arg.c_str()));
-            }
-            argv.push_back(nullptr);
-            execv(LEXOSCOPE_CLI, argv.data());
-            _exit(127);
+            ExecCli(args);
         }
         int status = 0;
         waitpid(child, &status, 0);
@@ -81,5 +78,6 @@ class CliTest : public ::testing::Test {
         return result;
     }
 
-    fs::path dir_;
+    const lexoscope::testing::TempDir folder_{"lexoscope-cli"};
+    const fs::path dir_ = folder_.Path();
 };

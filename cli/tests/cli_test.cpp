@@ -14,7 +14,8 @@
 #include <thread>
 #include <vector>
 
-#include "cli_fixture.h"
+#include "cli/tests/cli_fixture.h"
+#include "testing/test_support.h"
 
 namespace {
 
@@ -128,6 +129,10 @@ struct NameCase {
     std::string listed;
 };
 
+void PrintTo(const NameCase& c, std::ostream* out) {
+    *out << lexoscope::testing::Printable(c.name);
+}
+
 class CliNameTest : public CliTest, public ::testing::WithParamInterface<NameCase> {};
 
 TEST_P(CliNameTest, OneNameIsOneLineAndNothingRaw) {
@@ -200,6 +205,10 @@ struct RefusedOutput {
     const char* reason;
 };
 
+void PrintTo(const RefusedOutput& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class CliRefusedOutputTest : public CliTest, public ::testing::WithParamInterface<RefusedOutput> {};
 
 TEST_P(CliRefusedOutputTest, IsARunErrorThatChangesNothing) {
@@ -258,6 +267,10 @@ struct UsageCase {
     std::vector<std::string> args;
     std::string says;
 };
+
+void PrintTo(const UsageCase& c, std::ostream* out) {
+    *out << lexoscope::testing::Printable(c.args);
+}
 
 class CliUsageTest : public CliTest, public ::testing::WithParamInterface<UsageCase> {};
 
@@ -343,13 +356,7 @@ std::string TerminalErrorOf(const std::vector<std::string>& args) {
         const int devNull = open("/dev/null", O_WRONLY);
         dup2(slave, 2);
         dup2(devNull, 1);
-        std::vector<char*> argv = {const_cast<char*>(LEXOSCOPE_CLI)};
-        for (const std::string& arg : args) {
-            argv.push_back(const_cast<char*>(arg.c_str()));
-        }
-        argv.push_back(nullptr);
-        execv(LEXOSCOPE_CLI, argv.data());
-        _exit(127);
+        ExecCli(args);
     }
     int status = 0;
     waitpid(child, &status, 0);

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "cli_fixture.h"
+#include "cli/tests/cli_fixture.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 
 #include "core/error.h"
 #include "core/page_loading.h"
-#include "core/tests/reference/reference.h"
-#include "core/tests/test_support.h"
 #include "core/word_list.h"
+#include "testing/reference.h"
+#include "testing/test_support.h"
 
 namespace lexoscope {
 namespace {
@@ -26,7 +26,7 @@ Lines ReferenceTable(const Lines& fragments, const Lines& ignoreEntries) {
     Lines words = SplitWords(fragments);
     reference::ApplyIgnoreList(Cp1251(), ignoreEntries, words);
     EditWordCharacters(words);
-    Page3List table;
+    ResultTable table;
     reference::GroupWords(Cp1251(), words, table);
     return table.RowTexts();
 }
@@ -106,7 +106,7 @@ TEST_F(CheckedRunTest, AgreesWithTheReferenceForEveryThreadCount) {
             ASSERT_EQ(RunCheckedPages(entries, Settings(), buffers, options), RunOutcome::Finished);
             ASSERT_EQ(buffers.table.RowTexts(), expected)
                 << "round " << round << ", " << threads << " threads";
-            EXPECT_EQ(buffers.page.AnsiLines(), plain.page.AnsiLines());
+            EXPECT_EQ(buffers.page.NarrowLines(), plain.page.NarrowLines());
             if (options.keepFragments) {
                 EXPECT_EQ(buffers.fragments.Lines(), plain.fragments.Lines());
             } else {
@@ -153,7 +153,7 @@ TEST_F(CheckedRunTest, APageThatCannotBeOpenedLeavesThePreviousPageInTheBuffer) 
     CheckedRunOptions options;
     options.threads = 4;
     EXPECT_THROW(RunCheckedPages(entries, Settings(), buffers, options), Error);
-    EXPECT_EQ(buffers.page.AnsiLines(), (Lines{"<p>alpha beta alpha beta alpha</p>"}));
+    EXPECT_EQ(buffers.page.NarrowLines(), (Lines{"<p>alpha beta alpha beta alpha</p>"}));
     EXPECT_EQ(buffers.table.Count(), 0u);
 }
 

@@ -4,7 +4,7 @@
 #include <stdlib.h>
 
 #include "core/error.h"
-#include "core/tests/test_support.h"
+#include "testing/test_support.h"
 
 namespace lexoscope {
 namespace {
@@ -67,6 +67,10 @@ struct OrderCase {
     std::string b;
     int order;  // sign of CompareNoCase(a, b)
 };
+
+void PrintTo(const OrderCase& c, std::ostream* out) {
+    *out << testing::Printable(c.a) << " vs " << testing::Printable(c.b);
+}
 
 class CompareNoCaseTest : public ::testing::TestWithParam<OrderCase> {};
 

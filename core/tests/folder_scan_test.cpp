@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 
-#include "core/tests/test_support.h"
+#include "testing/test_support.h"
 
 namespace lexoscope {
 namespace {
@@ -23,6 +23,10 @@ struct MaskCase {
     const char* mask;
     bool listed;
 };
+
+void PrintTo(const MaskCase& c, std::ostream* out) {
+    *out << c.name << " in \"" << c.mask << '"';
+}
 
 class ExtensionMatchesTest : public ::testing::TestWithParam<MaskCase> {};
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "testing/test_support.h"
+
 namespace lexoscope {
 namespace {
 
@@ -9,6 +11,10 @@ struct CleanCase {
     std::string input;
     std::string result;
 };
+
+void PrintTo(const CleanCase& c, std::ostream* out) {
+    *out << testing::Printable(c.input);
+}
 
 class CleanFragmentTest : public ::testing::TestWithParam<CleanCase> {};
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/tests/test_support.h"
+#include "testing/test_support.h"
 
 namespace lexoscope {
 namespace {
@@ -42,7 +42,7 @@ TEST_P(GroupDetailsTest, GivesEveryMemberAndPageOfEachShownGroup) {
     const CodePage& codePage = testing::Cp1252();
     WordGrouper grouper(codePage);
     GroupDetails details;
-    Page3List table;
+    ResultTable table;
     for (std::size_t i = 0; i < GetParam().pages.size(); ++i) {
         details.StartPage("page" + std::to_string(i));
         for (const std::string& word : GetParam().pages[i]) {

@@ -9,7 +9,7 @@
 
 #include "core/buffers.h"
 #include "core/error.h"
-#include "core/tests/test_support.h"
+#include "testing/test_support.h"
 
 namespace lexoscope {
 namespace {
@@ -27,6 +27,10 @@ struct SplitCase {
     std::string content;
     Lines lines;
 };
+
+void PrintTo(const SplitCase& c, std::ostream* out) {
+    *out << testing::Printable(c.content);
+}
 
 class SplitTextLinesTest : public ::testing::TestWithParam<SplitCase> {};
 
@@ -98,6 +102,10 @@ struct DecodeCase {
     std::optional<std::u16string> text;
 };
 
+void PrintTo(const DecodeCase& c, std::ostream* out) {
+    *out << testing::Printable(c.bytes);
+}
+
 class DecodeUtf8Test : public ::testing::TestWithParam<DecodeCase> {};
 
 TEST_P(DecodeUtf8Test, DecodesTheLenientSixteenBitForm) {
@@ -136,13 +144,17 @@ struct LoadCase {
     Lines lines;  // windows-1251 bytes
 };
 
+void PrintTo(const LoadCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class LoadPageFileTest : public ::testing::TestWithParam<LoadCase> {};
 
 TEST_P(LoadPageFileTest, DecodesByTheByteOrderMarkAlone) {
     TempDir dir;
-    Page1List page(Cp1251());
+    PageLines page(Cp1251());
     page.LoadPageFile(dir.Write("page.html", GetParam().bytes));
-    EXPECT_EQ(page.AnsiLines(), GetParam().lines);
+    EXPECT_EQ(page.NarrowLines(), GetParam().lines);
 }
 
 std::string Utf16Le(const std::u16string& text) {
@@ -186,46 +198,46 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(LoadPageFile, KeepsThePreviousPageWhenTheFileCannotBeOpened) {
     TempDir dir;
-    Page1List page(Cp1251());
+    PageLines page(Cp1251());
     page.LoadPageFile(dir.Write("a.html", "first\nsecond"));
     EXPECT_THROW(page.LoadPageFile(dir.Path() + "/gone.html"), Error);
-    EXPECT_THAT(page.AnsiLines(), ElementsAre("first", "second"));
+    EXPECT_THAT(page.NarrowLines(), ElementsAre("first", "second"));
 }
 
 // ---- The line limit of the 8-bit view ----
 
-TEST(Page1List, ALineOfMoreThan65535CodeUnitsCannotBeRead) {
-    Page1List page(Cp1251());
+TEST(PageLines, ALineOfMoreThan65535CodeUnitsCannotBeRead) {
+    PageLines page(Cp1251());
     page.AppendLines({std::string(65535, 'a'), "short"});
-    EXPECT_EQ(page.AnsiLines()[0].size(), 65535u);
+    EXPECT_EQ(page.NarrowLines()[0].size(), 65535u);
 
     page.AppendLines({std::string(65536, 'b')});
     EXPECT_EQ(page.Count(), 3u);
-    EXPECT_EQ(page.AnsiStrings(1), "short");
+    EXPECT_EQ(page.NarrowLine(1), "short");
     try {
-        page.AnsiLines();
+        page.NarrowLines();
         FAIL() << "no error";
     } catch (const Error& error) {
         EXPECT_STREQ(error.what(), "Line too long");
     }
 }
 
-TEST(Page1List, TheLimitCountsUnicodeCodeUnitsNotNarrowedBytes) {
+TEST(PageLines, TheLimitCountsUnicodeCodeUnitsNotNarrowedBytes) {
     TempDir dir;
-    Page1List page(Cp1251());
+    PageLines page(Cp1251());
     // 32,768 emoji are 65,536 code units though they narrow to 32,768 bytes.
     std::u16string emoji;
     for (int i = 0; i < 32768; ++i) {
         emoji += u"\U0001F600";
     }
     page.LoadPageFile(dir.Write("p.html", Utf16Le(emoji)));
-    EXPECT_THROW(page.AnsiLines(), Error);
+    EXPECT_THROW(page.NarrowLines(), Error);
 }
 
 // ---- Fragments read back at most 4,096 characters ----
 
-TEST(Page2List, AFragmentReadsBackAsItsFirst4096Characters) {
-    Page2List fragments;
+TEST(FragmentList, AFragmentReadsBackAsItsFirst4096Characters) {
+    FragmentList fragments;
     fragments.AppendLines({std::string(5000, 'x'), "ok"});
     EXPECT_EQ(fragments.Lines()[0], std::string(4096, 'x'));
     EXPECT_EQ(fragments.Lines()[1], "ok");

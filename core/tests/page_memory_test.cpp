@@ -13,7 +13,7 @@
 #include "core/checked_run.h"
 #include "core/error.h"
 #include "core/runs.h"
-#include "core/tests/test_support.h"
+#include "testing/test_support.h"
 
 namespace lexoscope {
 namespace {

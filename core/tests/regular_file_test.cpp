@@ -5,7 +5,7 @@
 #include <string>
 
 #include "core/error.h"
-#include "core/tests/test_support.h"
+#include "testing/test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -35,6 +35,10 @@ struct SpecialFile {
     std::string (*make)(const TempDir& dir);
     const char* reason;
 };
+
+void PrintTo(const SpecialFile& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class ReadRegularFileRefusesTest : public ::testing::TestWithParam<SpecialFile> {};
 

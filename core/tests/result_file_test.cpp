@@ -11,7 +11,7 @@
 #include <thread>
 
 #include "core/error.h"
-#include "core/tests/test_support.h"
+#include "testing/test_support.h"
 
 namespace lexoscope {
 namespace {
@@ -25,8 +25,8 @@ std::string ReadAll(const std::string& path) {
     return bytes.str();
 }
 
-Page3List ExampleTable() {
-    Page3List table;
+ResultTable ExampleTable() {
+    ResultTable table;
     table.AppendRow("window Windows windowing", "5");
     table.AppendRow("House housing houses", "4");
     return table;
@@ -36,7 +36,7 @@ TEST(ResultFile, IsKeyEqualsValueWithCrLfAndNoHeader) {
     const std::string bytes = ResultFileBytes(ExampleTable());
     EXPECT_EQ(bytes, "window Windows windowing=5\r\nHouse housing houses=4\r\n");
     EXPECT_EQ(bytes.size(), 52u);
-    EXPECT_EQ(ResultFileBytes(Page3List()), "");
+    EXPECT_EQ(ResultFileBytes(ResultTable()), "");
 }
 
 TEST(ResultFile, ReplacesAnExistingFile) {
@@ -121,6 +121,10 @@ struct RefusedTarget {
     std::string (*make)(const TempDir& dir);
     const char* reason;
 };
+
+void PrintTo(const RefusedTarget& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class ResultFileRefusesTest : public ::testing::TestWithParam<RefusedTarget> {};
 

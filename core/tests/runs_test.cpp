@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/error.h"
-#include "core/tests/test_support.h"
+#include "testing/test_support.h"
 
 namespace lexoscope {
 namespace {
@@ -62,7 +62,7 @@ TEST_F(RunTest, SingleFileConvertsOnlyLinesLongerThanTwoOnceTrimmed) {
         "x \xF0\x9F\x98\x80 emoji\n"  // four bytes: becomes empty
         "plain words\n";
     RunSingleFile(Page("a.html", page), Settings(), buffers_);
-    EXPECT_EQ(buffers_.page.AnsiLines(),
+    EXPECT_EQ(buffers_.page.NarrowLines(),
               (Lines{"charset=utf-8", " \xD0\x96 ", "", "", "plain words"}));
 }
 
@@ -117,7 +117,7 @@ TEST_F(RunTest, CheckedFilesPassOverMissingAndUncheckedEntries) {
     EXPECT_EQ(buffers_.fragments.Lines(), (Lines{"alpha beta", "alpha alpha beta beta"}));
     EXPECT_EQ(buffers_.table.RowTexts(), (Lines{"beta=3", "alpha=3"}));
     // The buffer keeps the last page loaded.
-    EXPECT_EQ(buffers_.page.AnsiLines(), (Lines{"<p>alpha alpha beta beta</p>"}));
+    EXPECT_EQ(buffers_.page.NarrowLines(), (Lines{"<p>alpha alpha beta beta</p>"}));
 }
 
 TEST_F(RunTest, CheckedFilesWithNothingLeftStillGroupNothing) {

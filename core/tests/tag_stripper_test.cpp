@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/error.h"
-#include "core/tests/test_support.h"
+#include "testing/test_support.h"
 
 namespace lexoscope {
 namespace {
@@ -24,7 +24,7 @@ void PrintTo(const StripCase& c, std::ostream* out) {
 class RemoveTagsTest : public ::testing::TestWithParam<StripCase> {};
 
 TEST_P(RemoveTagsTest, AppendsTheFragmentsOfThePage) {
-    Page2List fragments;
+    FragmentList fragments;
     RemoveTags(GetParam().page, GetParam().keywords, fragments);
     EXPECT_EQ(fragments.Lines(), GetParam().fragments);
 }
@@ -156,16 +156,16 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& testInfo) { return testInfo.param.name; });
 
 TEST(RemoveTags, AppendsAfterWhatTheBufferHolds) {
-    Page2List fragments;
+    FragmentList fragments;
     fragments.AppendLines({"earlier page"});
     RemoveTags(Lines{"<p>Second page</p>"}, false, fragments);
     EXPECT_EQ(fragments.Lines(), (Lines{"earlier page", "Second page"}));
 }
 
 TEST(RemoveTags, ALineTooLongAppendsNothingOfThePage) {
-    Page1List page(testing::Cp1251());
+    PageLines page(testing::Cp1251());
     page.AppendLines({"<p>fine words</p>", std::string(70000, 'x')});
-    Page2List fragments;
+    FragmentList fragments;
     EXPECT_THROW(RemoveTags(page, false, fragments), Error);
     EXPECT_EQ(fragments.Count(), 0u);
 }

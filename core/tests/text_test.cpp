@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/error.h"
-#include "core/tests/test_support.h"
+#include "testing/test_support.h"
 
 namespace lexoscope {
 namespace {
@@ -24,7 +24,7 @@ TEST(TextHelpers, TrimBlankRemovesEveryCodeUpTo32AtBothEnds) {
     EXPECT_EQ(TrimBlank("\xA0x\xA0"), "\xA0x\xA0");
 }
 
-// ---- PosOf and ReplaceAll ----
+// ---- FindOneBased and ReplaceAll ----
 
 struct PosCase {
     const char* needle;
@@ -32,13 +32,17 @@ struct PosCase {
     std::size_t position;
 };
 
-class PosOfTest : public ::testing::TestWithParam<PosCase> {};
-
-TEST_P(PosOfTest, FindsTheFirstOccurrenceCountingFromOne) {
-    EXPECT_EQ(PosOf(GetParam().needle, GetParam().text), GetParam().position);
+void PrintTo(const PosCase& c, std::ostream* out) {
+    *out << testing::Printable(c.needle) << " in " << testing::Printable(c.text);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, PosOfTest,
+class FindOneBasedTest : public ::testing::TestWithParam<PosCase> {};
+
+TEST_P(FindOneBasedTest, FindsTheFirstOccurrenceCountingFromOne) {
+    EXPECT_EQ(FindOneBased(GetParam().needle, GetParam().text), GetParam().position);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FindOneBasedTest,
                          ::testing::Values(PosCase{"a", "a", 1}, PosCase{"b", "abcb", 2},
                                            PosCase{"x", "abc", 0}, PosCase{"", "abc", 0},
                                            PosCase{"", "", 0}, PosCase{"abcd", "abc", 0}));

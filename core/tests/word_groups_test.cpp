@@ -8,8 +8,8 @@
 #include "core/head_index.h"
 #include "core/page_loading.h"
 #include "core/runs.h"
-#include "core/tests/reference/reference.h"
-#include "core/tests/test_support.h"
+#include "testing/reference.h"
+#include "testing/test_support.h"
 
 namespace lexoscope {
 namespace {
@@ -31,6 +31,10 @@ struct StemCase {
     std::string candidate;
     bool joins;
 };
+
+void PrintTo(const StemCase& c, std::ostream* out) {
+    *out << testing::Printable(c.head) << " and " << testing::Printable(c.candidate);
+}
 
 class StemMatchTest : public ::testing::TestWithParam<StemCase> {};
 
@@ -75,11 +79,11 @@ void PrintTo(const GroupCase& c, std::ostream* out) {
 class GroupWordsTest : public ::testing::TestWithParam<GroupCase> {};
 
 TEST_P(GroupWordsTest, FillsTheTable) {
-    Page3List table;
+    ResultTable table;
     GroupWords(Cp1251(), GetParam().words, table);
     EXPECT_EQ(table.RowTexts(), GetParam().rows);
 
-    Page3List expected;
+    ResultTable expected;
     reference::GroupWords(Cp1251(), GetParam().words, expected);
     EXPECT_EQ(table.RowTexts(), expected.RowTexts()) << "the reference disagrees";
 }
@@ -127,7 +131,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& testInfo) { return testInfo.param.name; });
 
 TEST(GroupWords, LeavesRowsAlreadyInTheTable) {
-    Page3List table;
+    ResultTable table;
     table.AppendRow("earlier", "7");
     GroupWords(Cp1251(), {"alpha", "alpha", "alpha"}, table);
     EXPECT_EQ(table.RowTexts(), (Rows{"earlier=7", "alpha=3"}));
@@ -138,10 +142,10 @@ TEST(GroupWords, LeavesRowsAlreadyInTheTable) {
 TEST(CalculateWords, WorkedExample) {
     TempDir dir;
     const std::string ignore = dir.Write("IgnoreList.txt", "The\r\nand\r\n");
-    Page2List fragments;
+    FragmentList fragments;
     fragments.AppendLines({"House housing at the window", "Windows 2005 window and houses",
                            "windowing WINDOWS housing"});
-    Page3List table;
+    ResultTable table;
     CalculateWords(Cp1251(), fragments, table, ignore);
     EXPECT_EQ(table.RowTexts(), (Rows{"window Windows windowing=5", "House housing houses=4"}));
 }
@@ -184,8 +188,8 @@ TEST(GroupWords, AgreesWithTheReferenceOnRandomLists) {
     std::mt19937 random(20261216);
     for (int round = 0; round < 200; ++round) {
         const Words words = RandomWords(random, 1 + random() % 300);
-        Page3List product;
-        Page3List expected;
+        ResultTable product;
+        ResultTable expected;
         GroupWords(Cp1251(), words, product);
         reference::GroupWords(Cp1251(), words, expected);
         ASSERT_EQ(product.RowTexts(), expected.RowTexts()) << "round " << round;
@@ -277,8 +281,8 @@ TEST(GroupWords, AgreesWithTheReferenceWhenTokensOfOneLengthComeFirst) {
         for (auto i = random() % 200; i > 0; --i) {
             words.push_back(RandomWord(random, "abAB1", 1 + random() % 14));
         }
-        Page3List product;
-        Page3List expected;
+        ResultTable product;
+        ResultTable expected;
         GroupWords(Cp1251(), words, product);
         reference::GroupWords(Cp1251(), words, expected);
         ASSERT_EQ(product.RowTexts(), expected.RowTexts()) << "round " << round;
@@ -291,7 +295,7 @@ Rows ReferenceTable(const std::vector<std::string>& fragments, const Words& igno
     Words words = SplitWords(fragments);
     reference::ApplyIgnoreList(Cp1251(), ignoreEntries, words);
     EditWordCharacters(words);
-    Page3List table;
+    ResultTable table;
     reference::GroupWords(Cp1251(), words, table);
     return table.RowTexts();
 }
@@ -308,7 +312,7 @@ TEST(CalculateWords, AgreesWithTheReferenceOnRandomFragmentsAndIgnoreLists) {
             ignoreFile += entries.back() + (random() % 2 ? "\r\n" : "\n");
         }
         const std::string ignore = dir.Write("IgnoreList.txt", ignoreFile);
-        Page2List fragments;
+        FragmentList fragments;
         std::vector<std::string> lines;
         for (std::size_t i = 0; i < words.size();) {
             std::string line;
@@ -318,7 +322,7 @@ TEST(CalculateWords, AgreesWithTheReferenceOnRandomFragmentsAndIgnoreLists) {
             lines.push_back(line);
         }
         fragments.AppendLines(std::vector<std::string>(lines));
-        Page3List product;
+        ResultTable product;
         CalculateWords(Cp1251(), fragments, product, ignore);
         ASSERT_EQ(product.RowTexts(),
                   ReferenceTable(fragments.Lines(), SplitTextLinesOf(ignoreFile)))

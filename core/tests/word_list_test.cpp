@@ -4,8 +4,8 @@
 #include <sys/stat.h>
 
 #include "core/error.h"
-#include "core/tests/reference/reference.h"
-#include "core/tests/test_support.h"
+#include "testing/reference.h"
+#include "testing/test_support.h"
 
 namespace lexoscope {
 namespace {
@@ -21,6 +21,10 @@ struct SplitCase {
     Words fragments;
     Words words;
 };
+
+void PrintTo(const SplitCase& c, std::ostream* out) {
+    *out << testing::Printable(c.fragments);
+}
 
 class SplitWordsTest : public ::testing::TestWithParam<SplitCase> {};
 

@@ -79,14 +79,14 @@ class ProgressRelay {
 
 RunOutcome RunCheckedFilesInBackground(
     std::vector<FileEntry> entries, const std::string& codePageName, bool keywords,
-    const std::function<void(const CheckedFilesProgress&)>& onProgress, Page3List& table,
+    const std::function<void(const CheckedFilesProgress&)>& onProgress, ResultTable& table,
     const CheckedFilesJobOptions& options) {
     // The caller's stop, or the application's end.
     std::stop_source stop;
     const std::stop_callback forwardStop(options.stop, [&stop] { stop.request_stop(); });
     std::exception_ptr error;
     RunOutcome outcome = RunOutcome::Finished;
-    Page3List result;
+    ResultTable result;
     CodePage codePage = CodePage::Open(codePageName);
     ProgressRelay relay(onProgress, options.progressInterval);
     if (onProgress && !entries.empty()) {

@@ -53,7 +53,7 @@ struct CheckedFilesJobOptions {
 // This is the one place where the desktop program meets the run's threads.
 RunOutcome RunCheckedFilesInBackground(
     std::vector<FileEntry> entries, const std::string& codePageName, bool keywords,
-    const std::function<void(const CheckedFilesProgress&)>& onProgress, Page3List& table,
+    const std::function<void(const CheckedFilesProgress&)>& onProgress, ResultTable& table,
     const CheckedFilesJobOptions& options = {});
 
 }  // namespace lexoscope::ui

@@ -38,6 +38,5 @@ inline constexpr const char* kApplicationTitle = "Lexoscope";
 inline constexpr const char* kFolderButtonHint = "Выбрать исходную папку";
 // Never used as a mask: start-up puts the mask into the field first.
 inline constexpr const char* kDesignedMask = "htm xml php";
-inline constexpr const char* kDefaultMask = "html xml";
 
 }  // namespace lexoscope::ui

@@ -2,7 +2,7 @@
 
 namespace lexoscope::ui {
 
-ResultTableModel::ResultTableModel(const Page3List& table, const CodePage& codePage,
+ResultTableModel::ResultTableModel(const ResultTable& table, const CodePage& codePage,
                                    QObject* parent)
     : QAbstractTableModel(parent), table_(&table), codePage_(&codePage) {}
 

@@ -13,7 +13,7 @@ namespace lexoscope::ui {
 class ResultTableModel : public QAbstractTableModel {
     Q_OBJECT
   public:
-    ResultTableModel(const Page3List& table, const CodePage& codePage, QObject* parent = nullptr);
+    ResultTableModel(const ResultTable& table, const CodePage& codePage, QObject* parent = nullptr);
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -24,7 +24,7 @@ class ResultTableModel : public QAbstractTableModel {
     void Reload();
 
   private:
-    const Page3List* table_;
+    const ResultTable* table_;
     const CodePage* codePage_;
     QStringList titles_;
 };

@@ -7,7 +7,7 @@
 
 namespace lexoscope::ui {
 
-void SaveResultTable(const QString& path, const Page3List& table) {
+void SaveResultTable(const QString& path, const ResultTable& table) {
     // The command line's writer: the same rules for links, devices, FIFOs,
     // read-only files and leftovers of a save that was killed.
     SaveResultFile(QFile::encodeName(QFileInfo(path).absoluteFilePath()).toStdString(), table);

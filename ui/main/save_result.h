@@ -11,6 +11,6 @@ namespace lexoscope::ui {
 // untouched. Throws Error("Cannot create file \"%s\". <reason>") when the
 // file cannot be created and Error("Stream write error. <reason>: \"%s\"")
 // when writing fails.
-void SaveResultTable(const QString& path, const Page3List& table);
+void SaveResultTable(const QString& path, const ResultTable& table);
 
 }  // namespace lexoscope::ui

@@ -17,7 +17,7 @@ using lexoscope::CheckedRunOptions;
 using lexoscope::CheckedRunProgress;
 using lexoscope::CodePage;
 using lexoscope::FileEntry;
-using lexoscope::Page3List;
+using lexoscope::ResultTable;
 using lexoscope::RunOutcome;
 using lexoscope::RunSettings;
 using lexoscope::ui::CheckedFilesJobOptions;
@@ -59,7 +59,7 @@ std::vector<FileEntry> WritePages(const QString& folder, int count) {
     return entries;
 }
 
-Page3List OnePageAtATime(const std::vector<FileEntry>& entries, const std::string& codePageName,
+ResultTable OnePageAtATime(const std::vector<FileEntry>& entries, const std::string& codePageName,
                          bool keywords) {
     const CodePage codePage = CodePage::Open(codePageName);
     Buffers buffers(codePage);
@@ -96,11 +96,11 @@ class CheckedFilesJobTest : public QObject {
         QFETCH(bool, keywords);
         QTemporaryDir pages;
         const std::vector<FileEntry> entries = WritePages(pages.path(), 120);
-        const Page3List expected = OnePageAtATime(entries, codePage.toStdString(), keywords);
+        const ResultTable expected = OnePageAtATime(entries, codePage.toStdString(), keywords);
         QVERIFY(expected.Count() > 20);
 
         QList<CheckedFilesProgress> shown;
-        Page3List table;
+        ResultTable table;
         CheckedFilesJobOptions options;
         options.threads = threads;
         options.progressInterval = 0;
@@ -151,7 +151,7 @@ class CheckedFilesJobTest : public QObject {
         QTimer ticker;
         connect(&ticker, &QTimer::timeout, this, [&] { ++ticks; });
         ticker.start(1);
-        Page3List table;
+        ResultTable table;
         RunCheckedFilesInBackground(
             {{"a", true}, {"b", true}, {"c", false}}, "windows-1251", false,
             [&](const CheckedFilesProgress& progress) {
@@ -187,7 +187,7 @@ class CheckedFilesJobTest : public QObject {
         tooLong.close();
         entries[40].checked = true;
 
-        Page3List table;
+        ResultTable table;
         table.AppendRow("before", "2");
         CheckedFilesJobOptions options;
         options.threads = threads;
@@ -217,7 +217,7 @@ class CheckedFilesJobTest : public QObject {
         HeldRun held;
         CheckedFilesJobOptions options = held.Options(threads);
         options.stop = stop.get_token();
-        Page3List table;
+        ResultTable table;
         table.AppendRow("before", "2");
         const RunOutcome outcome = RunCheckedFilesInBackground(
             entries, "windows-1251", false,
@@ -239,7 +239,7 @@ class CheckedFilesJobTest : public QObject {
         QTemporaryDir pages;
         const std::vector<FileEntry> entries = WritePages(pages.path(), 120);
         HeldRun held;
-        Page3List table;
+        ResultTable table;
         const RunOutcome outcome = RunCheckedFilesInBackground(
             entries, "windows-1251", false,
             [&](const CheckedFilesProgress& progress) {

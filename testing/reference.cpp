@@ -1,4 +1,4 @@
-#include "core/tests/reference/reference.h"
+#include "testing/reference.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -22,7 +22,7 @@ struct Group {
 
 }  // namespace
 
-void GroupWords(const CodePage& codePage, std::vector<std::string> words, Page3List& table) {
+void GroupWords(const CodePage& codePage, std::vector<std::string> words, ResultTable& table) {
     std::vector<Group> groups;
     std::size_t current = 0;
     while (current < words.size()) {
@@ -33,7 +33,7 @@ void GroupWords(const CodePage& codePage, std::vector<std::string> words, Page3L
                 const std::string word = words[candidate];
                 words.erase(words.begin() + static_cast<std::ptrdiff_t>(candidate));
                 ++group.count;
-                if (PosOf(UpperAscii(word), UpperAscii(group.head + group.variants)) == 0) {
+                if (FindOneBased(UpperAscii(word), UpperAscii(group.head + group.variants)) == 0) {
                     group.variants += word + " ";
                 }
             } else {

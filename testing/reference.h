@@ -12,7 +12,7 @@ namespace lexoscope::reference {
 
 // Every remaining word is compared with every later one; a word that joins a
 // group leaves the list at once.
-void GroupWords(const CodePage& codePage, std::vector<std::string> words, Page3List& table);
+void GroupWords(const CodePage& codePage, std::vector<std::string> words, ResultTable& table);
 
 // For each entry, the list is searched from its first word again after every
 // removal.

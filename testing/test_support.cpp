@@ -1,4 +1,4 @@
-#include "core/tests/test_support.h"
+#include "testing/test_support.h"
 
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -7,7 +7,6 @@
 #include <cstring>
 
 #include <filesystem>
-#include <fstream>
 #include <stdexcept>
 
 namespace lexoscope::testing {
@@ -43,25 +42,29 @@ std::string Ru(const std::string& utf8) {
     return Cp1251().Narrow(wide);
 }
 
-TempDir::TempDir() {
-    std::string pattern = (fs::temp_directory_path() / "lexoscope-test-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) {
-        throw std::runtime_error("cannot make a temporary folder");
+std::string Printable(std::string_view bytes) {
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    std::string shown = "'";
+    for (const char c : bytes) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte < 0x7F &&
+            std::string_view("\\\"'#;[]$").find(c) == std::string_view::npos) {
+            shown += c;
+        } else {
+            shown += "\\x";
+            shown += kDigits[byte >> 4];
+            shown += kDigits[byte & 0xF];
+        }
     }
-    path_ = pattern;
+    return shown + "'";
 }
 
-TempDir::~TempDir() {
-    std::error_code ignored;
-    fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ignored);
-    fs::remove_all(path_, ignored);
-}
-
-std::string TempDir::Write(const std::string& relative, const std::string& bytes) const {
-    const fs::path file = fs::path(path_) / relative;
-    fs::create_directories(file.parent_path());
-    std::ofstream(file, std::ios::binary) << bytes;
-    return file.string();
+std::string Printable(const std::vector<std::string>& items) {
+    std::string shown = "{";
+    for (const std::string& item : items) {
+        shown += (shown.size() > 1 ? ", " : "") + Printable(item);
+    }
+    return shown + "}";
 }
 
 CurrentDirectory::CurrentDirectory(const std::string& path) : previous_(fs::current_path()) {

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/codepage.h"
+#include "testing/temp_dir.h"
 
 namespace lexoscope::testing {
 
@@ -14,22 +16,12 @@ const CodePage& Cp1252();
 // windows-1251 bytes of UTF-8 text, so Cyrillic cases read naturally.
 std::string Ru(const std::string& utf8);
 
-// A fresh folder under the system's temporary folder, removed with the object.
-class TempDir {
-  public:
-    TempDir();
-    ~TempDir();
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-
-    const std::string& Path() const { return path_; }
-    // Writes bytes to a file below the folder (making its folders) and
-    // returns its full path.
-    std::string Write(const std::string& relative, const std::string& bytes) const;
-
-  private:
-    std::string path_;
-};
+// Bytes as test lists show them (ctest's names included), in single quotes:
+// printable ASCII as it is, every other byte and the characters that a test
+// name cannot hold as \xNN. A list shows as
+// {'item', 'item'}.
+std::string Printable(std::string_view bytes);
+std::string Printable(const std::vector<std::string>& items);
 
 // Runs a function with the process's current directory set to a folder.
 class CurrentDirectory {
