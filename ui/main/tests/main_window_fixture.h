@@ -117,6 +117,21 @@ class MainWindowFixture : public QObject {
         QCoreApplication::processEvents();
     }
 
+    // A timer, not yet started, that calls action once at its 50th tick: a
+    // scan lets the event loop turn about once a file.
+    std::unique_ptr<QTimer> AtFiftiethTurn(std::function<void()> action) {
+        auto ticker = std::make_unique<QTimer>();
+        ticker->setInterval(0);
+        QTimer* timer = ticker.get();
+        connect(timer, &QTimer::timeout, this, [timer, action, rounds = 0]() mutable {
+            if (++rounds != 50)
+                return;
+            timer->stop();
+            action();
+        });
+        return ticker;
+    }
+
     QList<FakeDialogs::Box> Boxes() const { return dialogs_->boxes; }
     QStringList BoxTexts() const {
         QStringList texts;

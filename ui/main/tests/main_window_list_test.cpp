@@ -92,19 +92,13 @@ class MainWindowListTest : public MainWindowFixture {
         Start();
         // The scan lets events be handled at every file; the 50th time round the
         // user checks every item found so far and switches the language.
-        int rounds = 0;
         qsizetype foundSoFar = -1;
-        QTimer ticker;
-        ticker.setInterval(0);
-        connect(&ticker, &QTimer::timeout, this, [&] {
-            if (++rounds != 50)
-                return;
-            ticker.stop();
+        const std::unique_ptr<QTimer> ticker = AtFiftiethTurn([&] {
             window_->CheckAll();
             window_->SwitchToEnglish();
             foundSoFar = ListItems().size();
         });
-        ticker.start();
+        ticker->start();
         window_->RefreshFileList();
         QVERIFY(foundSoFar > 0);
         QVERIFY(foundSoFar < 300);
@@ -163,19 +157,11 @@ class MainWindowListTest : public MainWindowFixture {
         for (int i = 0; i < 300; ++i)
             WritePage(QString("p%1.htm").arg(i, 3, 10, QChar('0')), Words("alpha", 3));
         Start();
-        int rounds = 0;
-        QTimer ticker;
-        ticker.setInterval(0);
-        connect(&ticker, &QTimer::timeout, this, [&] {
-            if (++rounds != 50)
-                return;
-            ticker.stop();
-            QVERIFY(window_->close());
-        });
+        const std::unique_ptr<QTimer> ticker = AtFiftiethTurn([&] { QVERIFY(window_->close()); });
         bool scanReturned = false;
         bool hung = false;
         QTimer::singleShot(0, this, [&] {
-            ticker.start();
+            ticker->start();
             window_->RefreshFileList();
             scanReturned = true;
         });
