@@ -19,7 +19,7 @@ int main(int argc, char* argv[]) {
     lexoscope::app::SingleInstance instance;
     if (!instance.BecomeFirst()) {
         // Another copy runs: ask it to come to the front, and end.
-        instance.SendRequest(lexoscope::ui::TForm1::kRestoreCode);
+        instance.SendRequest(lexoscope::ui::MainWindow::kRestoreCode);
         return 0;
     }
     instance.Listen();
@@ -30,10 +30,10 @@ int main(int argc, char* argv[]) {
     QGuiApplication::setDesktopFileName(QStringLiteral("example.stillbrook.Lexoscope"));
     const QString firstStartFolder = lexoscope::app::FirstStartFolder(
         QCoreApplication::applicationDirPath(), QStringLiteral(LEXOSCOPE_INSTALLED_EXAMPLES));
-    lexoscope::ui::TForm1 form1(QFile::encodeName(firstStartFolder).toStdString());
-    QObject::connect(&instance, &lexoscope::app::SingleInstance::RequestReceived, &form1,
-                     &lexoscope::ui::TForm1::EventsMessage);
-    form1.show();
+    lexoscope::ui::MainWindow mainWindow(QFile::encodeName(firstStartFolder).toStdString());
+    QObject::connect(&instance, &lexoscope::app::SingleInstance::RequestReceived, &mainWindow,
+                     &lexoscope::ui::MainWindow::OnRestoreRequest);
+    mainWindow.show();
     QApplication::exec();
     return 0;
 }

@@ -93,12 +93,12 @@ bool SingleInstance::Listen() {
     return server_.listen(SocketPath());
 }
 
-bool SingleInstance::SendRequest(int firstParameter, int secondParameter) const {
+bool SingleInstance::SendRequest(int firstParameter) const {
     QLocalSocket socket;
     socket.connectToServer(SocketPath(), QIODevice::WriteOnly);
     if (!socket.waitForConnected(kConnectTimeout))
         return false;
-    socket.write(QByteArray::fromStdString(FormatRestoreRequest(firstParameter, secondParameter)));
+    socket.write(QByteArray::fromStdString(FormatRestoreRequest(firstParameter, 0)));
     const bool sent = socket.waitForBytesWritten(kConnectTimeout);
     socket.disconnectFromServer();
     return sent;

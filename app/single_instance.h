@@ -41,9 +41,10 @@ class SingleInstance : public QObject {
     // be set up; the copy then simply runs without it.
     bool Listen();
 
-    // A later copy: sends the request to the running copy without waiting for
-    // an answer. Nothing happens when that copy cannot be reached.
-    bool SendRequest(int firstParameter, int secondParameter = 0) const;
+    // A later copy: sends the request, its second parameter 0, to the running
+    // copy without waiting for an answer. Nothing happens when that copy
+    // cannot be reached.
+    bool SendRequest(int firstParameter) const;
 
     QString SocketPath() const;
     int OpenConnections() const { return static_cast<int>(connections_.size()); }

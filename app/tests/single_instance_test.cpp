@@ -64,7 +64,8 @@ class SingleInstanceTest : public QObject {
         SendRaw(third.SocketPath(), "ZTKRestore x 0\n");
         SendRaw(third.SocketPath(), "OtherMessage 1026 0\n");
         SendRaw(third.SocketPath(), QByteArray(100000, 'z'));
-        QVERIFY(third.SendRequest(1025, 7));
+        // The second parameter is not read.
+        SendRaw(third.SocketPath(), "ZTKRestore 1025 7\n");
         QCOMPARE(NextLine(peer), QByteArray("request 1025"));
 
         // A copy that died leaves its lock behind; the next copy takes over.

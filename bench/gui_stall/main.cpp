@@ -25,7 +25,7 @@
 
 namespace {
 
-using lexoscope::ui::TForm1;
+using lexoscope::ui::MainWindow;
 using lexoscope::ui::UserDialogs;
 
 // Answers every dialog at once; an error is printed.
@@ -83,12 +83,12 @@ Figures Measure(std::size_t pageCount) {
     WritePages(pages.path(), pageCount);
 
     auto form =
-        std::make_unique<TForm1>(pages.path().toStdString(), std::make_unique<QuietDialogs>());
+        std::make_unique<MainWindow>(pages.path().toStdString(), std::make_unique<QuietDialogs>());
     form->show();
     // Start-up lists the folder from the event loop.
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();
-    form->SelectAllItemClick();
+    form->CheckAll();
 
     Figures figures;
     QElapsedTimer sinceTick;
@@ -117,7 +117,7 @@ Figures Measure(std::size_t pageCount) {
         sinceTick.start();
         ticker.start();
         run.start();
-        form->Page3Button1Click();
+        form->CountCheckedFiles();
         figures.runMs = run.elapsed();
         // The gap up to the end of the run counts too.
         if (sinceTick.elapsed() > figures.longestStallMs) {

@@ -8,6 +8,17 @@
 
 namespace lexoscope::ui {
 
+// One language's texts of the window.
+struct AboutWindowTexts {
+    const char* title;
+    const char* freeware;
+    const char* useLine;
+    const char* riskLine;
+    const char* authorPrefix;
+    const char* author;
+    const char* closeButton;
+};
+
 namespace {
 
 // Labels above this top jump back under the bottom mask.
@@ -48,13 +59,32 @@ QWidget* AddMask(QWidget* parent, const char* name, const QRect& geometry) {
     return mask;
 }
 
+const AboutWindowTexts kRussian = {
+    "  О программе",
+    "Бесплатная программа",
+    "Вы используете программу",
+    "на свой страх и риск",
+    "Автор - ",
+    kAuthorRussian,
+    "Закрыть",
+};
+
+const AboutWindowTexts kEnglish = {
+    "  About",    "Freeware", "Easy-to-use user interface", "Use at your own risk", "Author - ",
+    kAuthorLatin, "Close",
+};
+
+const AboutWindowTexts& TextsFor(Language language) {
+    return language == Language::Russian ? kRussian : kEnglish;
+}
+
 }  // namespace
 
-const QColor TForm3::kLinkColour(0, 0, 255);
+const QColor AboutWindow::kLinkColour(0, 0, 255);
 // The classic desktop background colour; this platform has no system colour for it.
-const QColor TForm3::kLinkHoverColour(58, 110, 165);
+const QColor AboutWindow::kLinkHoverColour(58, 110, 165);
 
-TForm3::TForm3(LanguageReader readLanguage, UrlOpener openUrl)
+AboutWindow::AboutWindow(LanguageReader readLanguage, UrlOpener openUrl)
     : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                            Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                            Qt::WindowCloseButtonHint),
@@ -71,11 +101,11 @@ TForm3::TForm3(LanguageReader readLanguage, UrlOpener openUrl)
     timer_ = new QTimer(this);
     timer_->setObjectName(QStringLiteral("Timer1"));
     timer_->setInterval(kScrollInterval);
-    connect(timer_, &QTimer::timeout, this, &TForm3::MoveText);
+    connect(timer_, &QTimer::timeout, this, &AboutWindow::ScrollText);
     timer_->start();
 }
 
-void TForm3::BuildControls() {
+void AboutWindow::BuildControls() {
     auto* logo = new QLabel(this);
     logo->setObjectName(QStringLiteral("LogoImage"));
     logo->setPixmap(LogoPicture());
@@ -119,9 +149,9 @@ void TForm3::BuildControls() {
     linkFont.setUnderline(true);
     link_->setFont(linkFont);
     SetTextColour(link_, kLinkColour);
-    connect(link_, &ClickLabel::hovered, this, &TForm3::ChangeColor1);
-    connect(link_, &ClickLabel::left, this, &TForm3::ChangeColor2);
-    connect(link_, &ClickLabel::clicked, this, &TForm3::HomePage);
+    connect(link_, &ClickLabel::hovered, this, &AboutWindow::HighlightLink);
+    connect(link_, &ClickLabel::left, this, &AboutWindow::UnhighlightLink);
+    connect(link_, &ClickLabel::clicked, this, &AboutWindow::OpenMakerSite);
 
     // The masks come last, so they are painted over the scrolling labels.
     AddMask(box, "Panel2", QRect(8, 2, 169, 10));
@@ -133,55 +163,44 @@ void TForm3::BuildControls() {
     closeButton_->setDefault(true);
     connect(closeButton_, &QPushButton::clicked, this, &QDialog::accept);
 
-    // The designed texts are the Russian ones; ShowForm sets them anew.
-    label3->setText(QStringLiteral("Бесплатная программа"));
-    label4->setText(QStringLiteral("Вы используете программу"));
-    label5->setText(QStringLiteral("на свой страх и риск"));
-    label6->setText(QStringLiteral("Автор - ") + QString::fromUtf8(kAuthorRussian));
-    closeButton_->setText(QStringLiteral("Закрыть"));
+    // The designed texts are the Russian ones, without a title.
+    ApplyTexts(TextsFor(Language::Russian));
 }
 
-void TForm3::ShowForm(const QWidget* centreOver) {
-    QLabel* label3 = scrollingLabels_[1];
-    QLabel* label4 = scrollingLabels_[2];
-    QLabel* label5 = scrollingLabels_[3];
-    QLabel* label6 = scrollingLabels_[4];
-    if (IsRussian(readLanguage_())) {
-        setWindowTitle(QStringLiteral("  О программе"));
-        label3->setText(QStringLiteral("Бесплатная программа"));
-        label4->setText(QStringLiteral("Вы используете программу"));
-        label5->setText(QStringLiteral("на свой страх и риск"));
-        label6->setText(QStringLiteral("Автор - ") + QString::fromUtf8(kAuthorRussian));
-        closeButton_->setText(QStringLiteral("Закрыть"));
-    } else {
-        setWindowTitle(QStringLiteral("  About"));
-        label3->setText(QStringLiteral("Freeware"));
-        label4->setText(QStringLiteral("Easy-to-use user interface"));
-        label5->setText(QStringLiteral("Use at your own risk"));
-        label6->setText(QStringLiteral("Author - ") + QString::fromUtf8(kAuthorLatin));
-        closeButton_->setText(QStringLiteral("Close"));
-    }
+void AboutWindow::ApplyTexts(const AboutWindowTexts& texts) {
+    scrollingLabels_[1]->setText(QString::fromUtf8(texts.freeware));
+    scrollingLabels_[2]->setText(QString::fromUtf8(texts.useLine));
+    scrollingLabels_[3]->setText(QString::fromUtf8(texts.riskLine));
+    scrollingLabels_[4]->setText(QString::fromUtf8(texts.authorPrefix) +
+                                 QString::fromUtf8(texts.author));
+    closeButton_->setText(QString::fromUtf8(texts.closeButton));
+}
+
+void AboutWindow::PrepareToShowOver(const QWidget* centreOver) {
+    const AboutWindowTexts& texts = TextsFor(readLanguage_());
+    setWindowTitle(QString::fromUtf8(texts.title));
+    ApplyTexts(texts);
     if (centreOver != nullptr) {
         move(centreOver->geometry().center() - rect().center());
     }
 }
 
-void TForm3::MoveText() {
+void AboutWindow::ScrollText() {
     for (QLabel* label : scrollingLabels_) {
         const int top = label->y() < kTopmostTop ? kBottomTop : label->y() - 1;
         label->move(label->x(), top);
     }
 }
 
-void TForm3::ChangeColor1() {
+void AboutWindow::HighlightLink() {
     SetTextColour(link_, kLinkHoverColour);
 }
 
-void TForm3::ChangeColor2() {
+void AboutWindow::UnhighlightLink() {
     SetTextColour(link_, kLinkColour);
 }
 
-void TForm3::HomePage() {
+void AboutWindow::OpenMakerSite() {
     openUrl_(QUrl(QString::fromLatin1(kSiteUrl)));
 }
 

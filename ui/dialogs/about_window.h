@@ -14,9 +14,11 @@
 
 namespace lexoscope::ui {
 
+struct AboutWindowTexts;
+
 // The About window: the maker's name and logo, five lines that scroll
 // upwards between two masks, and a link to the maker's site.
-class TForm3 : public QDialog {
+class AboutWindow : public QDialog {
     Q_OBJECT
   public:
     using UrlOpener = std::function<void(const QUrl&)>;
@@ -26,23 +28,24 @@ class TForm3 : public QDialog {
     static const QColor kLinkHoverColour;
 
     // openUrl defaults to the user's browser.
-    explicit TForm3(LanguageReader readLanguage, UrlOpener openUrl = {});
+    explicit AboutWindow(LanguageReader readLanguage, UrlOpener openUrl = {});
 
     // Sets the texts of the stored language and centres the window over
     // centreOver; the caller then runs it modal. Throws what the language
     // reader throws.
-    void ShowForm(const QWidget* centreOver);
+    void PrepareToShowOver(const QWidget* centreOver);
 
     // One step of the scrolling text.
-    void MoveText();
+    void ScrollText();
     // The pointer over the link, and off it.
-    void ChangeColor1();
-    void ChangeColor2();
+    void HighlightLink();
+    void UnhighlightLink();
     // Opens the maker's site.
-    void HomePage();
+    void OpenMakerSite();
 
   private:
     void BuildControls();
+    void ApplyTexts(const AboutWindowTexts& texts);
 
     LanguageReader readLanguage_;
     UrlOpener openUrl_;

@@ -4,12 +4,21 @@
 
 namespace lexoscope::ui {
 
-// Gives the interface language as stored: 1 selects the Russian texts, every
-// other value the English ones. May throw when the stored value is unreadable.
-using LanguageReader = std::function<int()>;
+// The interface languages. The numbers are the values kept as the stored
+// Language setting.
+enum class Language { Russian = 1, English = 2 };
 
-inline bool IsRussian(int languageId) {
-    return languageId == 1;
+// A stored Language value: Russian for its number, English for any other.
+inline Language LanguageFromStored(int value) {
+    return value == static_cast<int>(Language::Russian) ? Language::Russian : Language::English;
 }
+
+inline int StoredLanguageValue(Language language) {
+    return static_cast<int>(language);
+}
+
+// Gives the interface language as stored. May throw when the stored value
+// is unreadable.
+using LanguageReader = std::function<Language()>;
 
 }  // namespace lexoscope::ui

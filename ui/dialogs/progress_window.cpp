@@ -4,7 +4,26 @@
 
 namespace lexoscope::ui {
 
-TForm2::TForm2(LanguageReader readLanguage)
+namespace {
+
+struct ProgressWindowTexts {
+    const char* title;
+    const char* info;
+};
+
+const ProgressWindowTexts kRussian = {" Сбор данных", "Пожалуйста, подождите..."};
+const ProgressWindowTexts kEnglish = {" Collecting data", "Please wait..."};
+
+// Before any language is applied the title has no leading blank.
+constexpr const char* kDesignedTitle = "Сбор данных";
+
+const ProgressWindowTexts& TextsFor(Language language) {
+    return language == Language::Russian ? kRussian : kEnglish;
+}
+
+}  // namespace
+
+ProgressWindow::ProgressWindow(LanguageReader readLanguage)
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       readLanguage_(std::move(readLanguage)) {
     setObjectName(QStringLiteral("Form2"));
@@ -12,9 +31,9 @@ TForm2::TForm2(LanguageReader readLanguage)
     QFont font(QStringLiteral("Arial"));
     font.setPixelSize(12);
     setFont(font);
-    setWindowTitle(QStringLiteral("Сбор данных"));
+    setWindowTitle(QString::fromUtf8(kDesignedTitle));
 
-    infoLabel_ = new QLabel(QStringLiteral("Пожалуйста, подождите..."), this);
+    infoLabel_ = new QLabel(QString::fromUtf8(kRussian.info), this);
     infoLabel_->setObjectName(QStringLiteral("InfoLabel"));
     infoLabel_->setGeometry(16, 24, 273, 14);
     infoLabel_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
@@ -25,18 +44,14 @@ TForm2::TForm2(LanguageReader readLanguage)
     stepLabel_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
 }
 
-void TForm2::SetStep(const QString& text) {
+void ProgressWindow::SetStep(const QString& text) {
     stepLabel_->setText(text);
 }
 
-void TForm2::ShowForm(const QWidget* centreOver) {
-    if (IsRussian(readLanguage_())) {
-        setWindowTitle(QStringLiteral(" Сбор данных"));
-        infoLabel_->setText(QStringLiteral("Пожалуйста, подождите..."));
-    } else {
-        setWindowTitle(QStringLiteral(" Collecting data"));
-        infoLabel_->setText(QStringLiteral("Please wait..."));
-    }
+void ProgressWindow::ShowOver(const QWidget* centreOver) {
+    const ProgressWindowTexts& texts = TextsFor(readLanguage_());
+    setWindowTitle(QString::fromUtf8(texts.title));
+    infoLabel_->setText(QString::fromUtf8(texts.info));
     if (centreOver != nullptr) {
         move(centreOver->geometry().center() - rect().center());
     }

@@ -55,8 +55,8 @@ const MainWindowTexts kDesignedTexts = [] {
     return texts;
 }();
 
-const MainWindowTexts& TextsFor(int languageId) {
-    return languageId == 1 ? kRussian : kEnglish;
+const MainWindowTexts& TextsFor(Language language) {
+    return language == Language::Russian ? kRussian : kEnglish;
 }
 
 }  // namespace lexoscope::ui

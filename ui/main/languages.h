@@ -1,22 +1,26 @@
 #pragma once
 
+#include <QString>
+
+#include "ui/dialogs/language.h"
+
 // The texts of the main window in its two languages.
 namespace lexoscope::ui {
 
 struct MainWindowTexts {
-    const char* box1Label1;
-    const char* box1Check1;
-    const char* box1Label2;
-    const char* box1Button2Hint;
-    const char* box1Check2;
+    const char* folderLabel;
+    const char* subfoldersCheck;
+    const char* maskLabel;
+    const char* refreshHint;
+    const char* keywordsCheck;
     const char* wordsTitle;
     const char* frequencyTitle;
-    const char* page3Button1;
-    const char* page3Button2;
-    const char* selectAllItem;
-    const char* clearSelectItem;
-    const char* button1;
-    const char* button2;
+    const char* countCheckedButton;
+    const char* saveButton;
+    const char* checkAllItem;
+    const char* uncheckAllItem;
+    const char* aboutButton;
+    const char* closeButton;
     // Used at the moment they are needed rather than switched.
     const char* folderChooserTitle;
     const char* warningCaption;
@@ -26,8 +30,12 @@ struct MainWindowTexts {
     const char* progressLastStep;
 };
 
-// 1 selects Russian, every other value English.
-const MainWindowTexts& TextsFor(int languageId);
+const MainWindowTexts& TextsFor(Language language);
+
+// A text of the tables, which are UTF-8.
+inline QString Text(const char* utf8) {
+    return QString::fromUtf8(utf8);
+}
 
 // The designed texts the window has before any language is applied.
 extern const MainWindowTexts kDesignedTexts;

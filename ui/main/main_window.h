@@ -30,26 +30,28 @@ class ResultTableModel;
 
 // The main window: folder, mask and options at the top, the file list and
 // the word table in the middle, language links and the About and Close
-// buttons at the bottom. Every control carries its name as objectName.
+// buttons at the bottom. Every control carries its designed name
+// (control_names.h) as objectName.
 //
-// The handlers keep the names the program's users and tests know them by.
-// Each one is an edge: an error raised inside it ends it and is shown in an
-// error box titled "Lexoscope".
-class TForm1 : public QWidget {
+// The layout is built in main_window_layout.cpp, the commands live in
+// main_window.cpp. Each command is an edge: an error raised inside it ends
+// it and is shown in an error box titled "Lexoscope".
+class MainWindow : public QWidget {
     Q_OBJECT
   public:
-    // The restore request's first parameter, sent by a second copy.
+    // What a second copy of the program sends to ask this one to restore and
+    // raise its windows.
     static constexpr int kRestoreCode = 1026;
 
     // programFolder: the folder of the program's own file, the default folder.
-    explicit TForm1(std::string programFolder,
-                    std::unique_ptr<UserDialogs> dialogs = MakeDesktopDialogs(),
-                    QWidget* parent = nullptr);
-    ~TForm1() override;
+    explicit MainWindow(std::string programFolder,
+                        std::unique_ptr<UserDialogs> dialogs = MakeDesktopDialogs(),
+                        QWidget* parent = nullptr);
+    ~MainWindow() override;
 
-    const std::string& CurDir() const { return curDir_; }
-    const std::string& FileMask() const { return fileMask_; }
-    int LangId() const { return langId_; }
+    const std::string& Folder() const { return folder_; }
+    const std::string& Mask() const { return mask_; }
+    Language InterfaceLanguage() const { return language_; }
     bool Busy() const { return busy_; }
 
   public slots:
@@ -57,22 +59,30 @@ class TForm1 : public QWidget {
     void OnStartUp();
     // A message of the single-instance channel: restores and raises the
     // program when the first parameter is the restore code.
-    void EventsMessage(int firstParameter);
+    void OnRestoreRequest(int firstParameter);
 
-    void Button1Click();  // About
-    void Button2Click();  // Close
-    void LangLabel1Click();
-    void LangLabel2Click();
-    void Box1Button1Click();  // folder
-    void Box1Edit2OnExit();
-    void Box1Check1Click();
-    void Box1Check2Click();
-    void Box1Button2Click();  // refresh
-    void SelectAllItemClick();
-    void ClearSelectItemClick();
-    void FListBoxClick();
-    void Page3Button1Click();  // checked files
-    void Page3Button2Click();  // save
+    void ShowAbout();
+    void CloseWindow();
+    void SwitchToRussian();
+    void SwitchToEnglish();
+    // Asks for the folder, stores it and lists it.
+    void ChooseFolder();
+    // Takes and stores the mask field's text: the field was left.
+    void ApplyMask();
+    // Store the check box's state; subfolders also rebuild the list.
+    void ToggleSubfolders();
+    void ToggleKeywords();
+    // Lists the folder anew and shows the first file's table.
+    void RefreshFileList();
+    // The file list's pop-up menu.
+    void CheckAll();
+    void UncheckAll();
+    // The table of the file selected in the list.
+    void ShowSelectedFile();
+    // One table over the checked files, run with the progress window.
+    void CountCheckedFiles();
+    // Saves the table into a file the user chooses.
+    void SaveTable();
 
   protected:
     void showEvent(QShowEvent* event) override;
@@ -81,15 +91,15 @@ class TForm1 : public QWidget {
 
   private:
     void BuildControls();
-    QGroupBox* BuildBox1();
-    QGroupBox* BuildBox2();
-    QGroupBox* BuildBox3();
+    QGroupBox* BuildFolderBox();
+    QGroupBox* BuildListBox();
+    QGroupBox* BuildButtonBox();
     void ConnectHandlers();
 
-    void CreateForm();
+    void RestoreSettings();
     void ApplyCodePageSetting();
     void LoadSettings();
-    void SetLanguage(int languageId);
+    void SetLanguage(Language language);
     void ApplyTexts(const MainWindowTexts& texts);
     void ScanDir(const std::string& folder);
     void ClearBuffers();
@@ -102,9 +112,10 @@ class TForm1 : public QWidget {
     std::unique_ptr<UserDialogs> dialogs_;
 
     // Shared by the handlers.
-    std::string curDir_;
-    std::string fileMask_;
-    int langId_ = 0;
+    std::string folder_;
+    std::string mask_;
+    // Until start-up has read the stored language, commands speak English.
+    Language language_ = Language::English;
     bool busy_ = false;
     // Set once a close is accepted: nothing is stored on the way out.
     bool closing_ = false;
@@ -113,33 +124,33 @@ class TForm1 : public QWidget {
     std::unique_ptr<CodePage> codePage_;
     std::unique_ptr<Buffers> buffers_;
 
-    FileListModel* fileList_ = nullptr;
-    ResultTableModel* resultTable_ = nullptr;
+    FileListModel* fileListModel_ = nullptr;
+    ResultTableModel* resultTableModel_ = nullptr;
     // The window the user worked in last: the one a restore request raises.
     QPointer<QWidget> lastActiveWindow_;
     // The progress window while a checked-files run works.
     QPointer<QWidget> progress_;
     QtTranslations qtTranslations_;
 
-    QLabel* box1Label1_ = nullptr;
-    QToolButton* box1Button1_ = nullptr;
-    QLabel* box1Label2_ = nullptr;
-    QToolButton* box1Button2_ = nullptr;
-    QLineEdit* box1Edit1_ = nullptr;
-    QCheckBox* box1Check1_ = nullptr;
-    QLineEdit* box1Edit2_ = nullptr;
-    QCheckBox* box1Check2_ = nullptr;
-    QListView* fListBox_ = nullptr;
-    QTableView* page3List_ = nullptr;
-    QPushButton* page3Button1_ = nullptr;
-    QPushButton* page3Button2_ = nullptr;
-    ClickLabel* langLabel1_ = nullptr;
-    ClickLabel* langLabel2_ = nullptr;
-    QPushButton* button2_ = nullptr;
-    QPushButton* button1_ = nullptr;
-    QMenu* popupMenu1_ = nullptr;
-    QAction* selectAllItem_ = nullptr;
-    QAction* clearSelectItem_ = nullptr;
+    QLabel* folderLabel_ = nullptr;
+    QToolButton* folderButton_ = nullptr;
+    QLabel* maskLabel_ = nullptr;
+    QToolButton* refreshButton_ = nullptr;
+    QLineEdit* folderEdit_ = nullptr;
+    QCheckBox* subfoldersCheck_ = nullptr;
+    QLineEdit* maskEdit_ = nullptr;
+    QCheckBox* keywordsCheck_ = nullptr;
+    QListView* fileListView_ = nullptr;
+    QTableView* resultTableView_ = nullptr;
+    QPushButton* countCheckedButton_ = nullptr;
+    QPushButton* saveButton_ = nullptr;
+    ClickLabel* russianLabel_ = nullptr;
+    ClickLabel* englishLabel_ = nullptr;
+    QPushButton* closeButton_ = nullptr;
+    QPushButton* aboutButton_ = nullptr;
+    QMenu* fileListMenu_ = nullptr;
+    QAction* checkAllAction_ = nullptr;
+    QAction* uncheckAllAction_ = nullptr;
 };
 
 }  // namespace lexoscope::ui

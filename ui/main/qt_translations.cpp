@@ -16,12 +16,12 @@ QString QtTranslations::Folder() {
     return QLibraryInfo::path(QLibraryInfo::TranslationsPath);
 }
 
-void QtTranslations::Switch(int languageId) {
+void QtTranslations::Switch(Language language) {
     if (installed_) {
         QCoreApplication::removeTranslator(qtbase_.get());
         installed_ = false;
     }
-    if (languageId != 1)
+    if (language != Language::Russian)
         return;
     if (qtbase_->isEmpty() && !qtbase_->load(QStringLiteral("qtbase_ru"), Folder()))
         return;

@@ -4,6 +4,8 @@
 #include <QTranslator>
 #include <memory>
 
+#include "ui/dialogs/language.h"
+
 namespace lexoscope::ui {
 
 // Qt's own texts (the file dialogs, the buttons of message boxes) in the
@@ -16,9 +18,8 @@ class QtTranslations {
     QtTranslations(const QtTranslations&) = delete;
     QtTranslations& operator=(const QtTranslations&) = delete;
 
-    // 1 selects Russian, every other value English. A catalogue that cannot
-    // be loaded leaves Qt's texts English.
-    void Switch(int languageId);
+    // A catalogue that cannot be loaded leaves Qt's texts English.
+    void Switch(Language language);
 
     // The folder of Qt's translations.
     static QString Folder();

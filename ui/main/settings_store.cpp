@@ -166,13 +166,4 @@ void SettingsStore::WriteValue(std::string_view name, std::uint32_t type, std::s
     values_ = std::move(values);
 }
 
-int ReadStoredLanguage() {
-    SettingsStore store;
-    store.OpenKey();
-    const int language =
-        store.ValueExists(setting::kLanguage) ? store.ReadInteger(setting::kLanguage) : 1;
-    store.CloseKey();
-    return language;
-}
-
 }  // namespace lexoscope::ui

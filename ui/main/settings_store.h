@@ -69,8 +69,4 @@ class SettingsStore {
     std::string problem_;  // why the key could not be opened or written
 };
 
-// The language as the secondary windows read it: the stored Language, or 1
-// when there is none.
-int ReadStoredLanguage();
-
 }  // namespace lexoscope::ui

@@ -7,12 +7,14 @@
 #include "ui/dialogs/about_window.h"
 #include "ui/dialogs/progress_window.h"
 
-using lexoscope::ui::TForm2;
-using lexoscope::ui::TForm3;
+using lexoscope::ui::AboutWindow;
+using lexoscope::ui::Language;
+using lexoscope::ui::LanguageFromStored;
+using lexoscope::ui::ProgressWindow;
 
 namespace {
 
-QList<int> ScrollingTops(const TForm3& form) {
+QList<int> ScrollingTops(const AboutWindow& form) {
     QList<int> tops;
     for (const char* name : {"Label2", "Label3", "Label4", "Label5", "Label6"}) {
         tops.append(form.findChild<QLabel*>(name)->y());
@@ -20,7 +22,7 @@ QList<int> ScrollingTops(const TForm3& form) {
     return tops;
 }
 
-QColor LinkColour(const TForm3& form) {
+QColor LinkColour(const AboutWindow& form) {
     return form.findChild<QLabel*>("Label7")->palette().color(QPalette::WindowText);
 }
 
@@ -48,8 +50,8 @@ class DialogsTest : public QObject {
         QFETCH(int, language);
         QFETCH(QString, caption);
         QFETCH(QString, info);
-        TForm2 form([language] { return language; });
-        form.ShowForm(nullptr);
+        ProgressWindow form([language] { return LanguageFromStored(language); });
+        form.ShowOver(nullptr);
         QVERIFY(form.isVisible());
         QCOMPARE(form.windowTitle(), caption);
         QCOMPARE(form.findChild<QLabel*>("InfoLabel")->text(), info);
@@ -58,8 +60,9 @@ class DialogsTest : public QObject {
     }
 
     void progress_window_shows_nothing_when_the_language_cannot_be_read() {
-        TForm2 form([]() -> int { throw std::runtime_error("Invalid data type for 'Language'"); });
-        QVERIFY_THROWS_EXCEPTION(std::runtime_error, form.ShowForm(nullptr));
+        ProgressWindow form(
+            []() -> Language { throw std::runtime_error("Invalid data type for 'Language'"); });
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, form.ShowOver(nullptr));
         QVERIFY(!form.isVisible());
     }
 
@@ -89,8 +92,8 @@ class DialogsTest : public QObject {
         QFETCH(QString, label4);
         QFETCH(QString, label6Start);
         QFETCH(QString, close);
-        TForm3 form([language] { return language; });
-        form.ShowForm(nullptr);
+        AboutWindow form([language] { return LanguageFromStored(language); });
+        form.PrepareToShowOver(nullptr);
         QCOMPARE(form.windowTitle(), caption);
         QCOMPARE(form.findChild<QLabel*>("Label4")->text(), label4);
         QVERIFY(form.findChild<QLabel*>("Label6")->text().startsWith(label6Start));
@@ -120,14 +123,14 @@ class DialogsTest : public QObject {
     void the_text_scrolls_up_and_jumps_back() {
         QFETCH(int, ticks);
         QFETCH(QList<int>, tops);
-        TForm3 form([] { return 1; });
+        AboutWindow form([] { return Language::Russian; });
         for (int i = 0; i < ticks; ++i)
-            form.MoveText();
+            form.ScrollText();
         QCOMPARE(ScrollingTops(form), tops);
     }
 
     void the_timer_moves_the_text_every_110_ms() {
-        TForm3 form([] { return 1; });
+        AboutWindow form([] { return Language::Russian; });
         auto* timer = form.findChild<QTimer*>("Timer1");
         QVERIFY(timer != nullptr);
         QVERIFY(timer->isActive());
@@ -136,14 +139,14 @@ class DialogsTest : public QObject {
     }
 
     void the_masks_hide_the_labels_behind_them() {
-        TForm3 form([] { return 1; });
-        form.ShowForm(nullptr);
+        AboutWindow form([] { return Language::Russian; });
+        form.PrepareToShowOver(nullptr);
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         // After 20 ticks Label2 lies behind the top mask and Label6, at 58,
         // in the visible band.
         for (int i = 0; i < 20; ++i)
-            form.MoveText();
+            form.ScrollText();
         auto* box = form.findChild<QWidget*>("Panel1");
         const QImage image = box->grab().toImage();
         const QColor background = form.palette().color(QPalette::Window);
@@ -163,14 +166,15 @@ class DialogsTest : public QObject {
 
     void the_link_changes_colour_under_the_pointer_and_opens_the_site() {
         QList<QUrl> opened;
-        TForm3 form([] { return 2; }, [&](const QUrl& url) { opened.append(url); });
-        form.ShowForm(nullptr);
+        AboutWindow form([] { return Language::English; },
+                         [&](const QUrl& url) { opened.append(url); });
+        form.PrepareToShowOver(nullptr);
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         auto* link = form.findChild<QLabel*>("Label7");
         QCOMPARE(LinkColour(form), QColor(0, 0, 255));
         QTest::mouseMove(link, link->rect().center());
-        QCOMPARE(LinkColour(form), TForm3::kLinkHoverColour);
+        QCOMPARE(LinkColour(form), AboutWindow::kLinkHoverColour);
         QEvent leave(QEvent::Leave);
         QCoreApplication::sendEvent(link, &leave);
         QCOMPARE(LinkColour(form), QColor(0, 0, 255));
@@ -179,8 +183,8 @@ class DialogsTest : public QObject {
     }
 
     void the_close_button_ends_the_window() {
-        TForm3 form([] { return 1; });
-        form.ShowForm(nullptr);
+        AboutWindow form([] { return Language::Russian; });
+        form.PrepareToShowOver(nullptr);
         form.show();
         QTest::mouseClick(form.findChild<QPushButton*>("Button1"), Qt::LeftButton);
         QVERIFY(!form.isVisible());

@@ -10,12 +10,15 @@
 
 #include "core/error.h"
 #include "core/result_file.h"
+#include "ui/main/settings.h"
 #include "ui/main/settings_store.h"
 #include "ui/main/store_file.h"
 
 using lexoscope::Error;
+using lexoscope::ui::Language;
 using lexoscope::ui::ReadStoredLanguage;
 using lexoscope::ui::SettingsStore;
+using lexoscope::ui::StoredLanguageValue;
 using lexoscope::ui::StoredValue;
 
 namespace {
@@ -54,7 +57,7 @@ class SettingsStoreTest : public QObject {
         QVERIFY(store.OpenKey());
         QVERIFY(!store.ValueExists("Language"));
         QVERIFY(StoreText().contains(KeyLine()));
-        QCOMPARE(ReadStoredLanguage(), 1);
+        QCOMPARE(ReadStoredLanguage(), Language::Russian);
     }
 
     void reading_follows_the_stored_type_data() {
@@ -189,7 +192,7 @@ class SettingsStoreTest : public QObject {
                      return QString();
                  }),
                  "Failed to set data for 'Mask'" + cause);
-        QCOMPARE(ReadStoredLanguage(), 1);
+        QCOMPARE(ReadStoredLanguage(), Language::Russian);
         QCOMPARE(StoreText(), text);
     }
 
@@ -220,7 +223,7 @@ class SettingsStoreTest : public QObject {
                  }),
                  QString("Failed to set data for 'Mask'. Cannot open file \"%1\". %2")
                      .arg(SettingsStore::FilePath(), reason));
-        QCOMPARE(ReadStoredLanguage(), 1);
+        QCOMPARE(ReadStoredLanguage(), Language::Russian);
     }
 
     void a_write_removes_temporaries_of_killed_copies() {
@@ -298,9 +301,9 @@ class SettingsStoreTest : public QObject {
 
     void the_windows_read_the_stored_language() {
         WriteStore("\"Language\"=dword:00000002");
-        QCOMPARE(ReadStoredLanguage(), 2);
+        QCOMPARE(ReadStoredLanguage(), Language::English);
         WriteStore("\"Language\"=\"2\"");
-        QCOMPARE(Outcome([] { return QString::number(ReadStoredLanguage()); }),
+        QCOMPARE(Outcome([] { return QString::number(StoredLanguageValue(ReadStoredLanguage())); }),
                  QString("Invalid data type for 'Language'"));
     }
 

@@ -1,0 +1,82 @@
+#include "ui/main/settings.h"
+
+#include "ui/dialogs/maker.h"
+
+namespace lexoscope::ui {
+
+Settings::Settings() {
+    store_.OpenKey();
+}
+
+void Settings::DescribeProgram() {
+    if (!store_.ValueExists(setting::kDisplayName))
+        store_.WriteString(setting::kDisplayName, "Lexoscope");
+    if (!store_.ValueExists(setting::kVersion))
+        store_.WriteString(setting::kVersion, "1.0");
+    if (!store_.ValueExists(setting::kSiteUrl))
+        store_.WriteString(setting::kSiteUrl, kSiteUrl);
+}
+
+std::optional<std::string> Settings::OptionalString(const char* name) const {
+    if (!store_.ValueExists(name))
+        return std::nullopt;
+    return store_.ReadString(name);
+}
+
+std::optional<bool> Settings::OptionalBool(const char* name) const {
+    if (!store_.ValueExists(name))
+        return std::nullopt;
+    return store_.ReadBool(name);
+}
+
+std::optional<std::string> Settings::CodePage() const {
+    return OptionalString(setting::kCodePage);
+}
+
+std::optional<std::string> Settings::Folder() const {
+    return OptionalString(setting::kDir);
+}
+
+void Settings::SetFolder(const std::string& folder) {
+    store_.WriteString(setting::kDir, folder);
+}
+
+std::optional<std::string> Settings::Mask() const {
+    return OptionalString(setting::kMask);
+}
+
+void Settings::SetMask(const std::string& mask) {
+    store_.WriteString(setting::kMask, mask);
+}
+
+std::optional<bool> Settings::Subfolders() const {
+    return OptionalBool(setting::kSubDir);
+}
+
+void Settings::SetSubfolders(bool on) {
+    store_.WriteBool(setting::kSubDir, on);
+}
+
+std::optional<bool> Settings::Keywords() const {
+    return OptionalBool(setting::kKeywords);
+}
+
+void Settings::SetKeywords(bool on) {
+    store_.WriteBool(setting::kKeywords, on);
+}
+
+Language Settings::InterfaceLanguage() const {
+    if (!store_.ValueExists(setting::kLanguage))
+        return Language::Russian;
+    return LanguageFromStored(store_.ReadInteger(setting::kLanguage));
+}
+
+void Settings::SetInterfaceLanguage(Language language) {
+    store_.WriteInteger(setting::kLanguage, StoredLanguageValue(language));
+}
+
+Language ReadStoredLanguage() {
+    return Settings().InterfaceLanguage();
+}
+
+}  // namespace lexoscope::ui

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "ui/dialogs/language.h"
+#include "ui/main/settings_store.h"
+
+namespace lexoscope::ui {
+
+// The program's settings by meaning, over one opened key of the store. It
+// reads the key once, when it is made; each setter writes the store at once.
+// A reader gives nothing when the value is not stored. Errors are the
+// store's.
+class Settings {
+  public:
+    Settings();
+
+    // Writes the program's name, version and site when they are missing.
+    void DescribeProgram();
+
+    std::optional<std::string> CodePage() const;
+
+    std::optional<std::string> Folder() const;
+    void SetFolder(const std::string& folder);
+
+    std::optional<std::string> Mask() const;
+    void SetMask(const std::string& mask);
+
+    std::optional<bool> Subfolders() const;
+    void SetSubfolders(bool on);
+
+    std::optional<bool> Keywords() const;
+    void SetKeywords(bool on);
+
+    // Russian when no language is stored.
+    Language InterfaceLanguage() const;
+    void SetInterfaceLanguage(Language language);
+
+  private:
+    std::optional<std::string> OptionalString(const char* name) const;
+    std::optional<bool> OptionalBool(const char* name) const;
+
+    SettingsStore store_;
+};
+
+// The language as the secondary windows read it, from the store afresh.
+Language ReadStoredLanguage();
+
+}  // namespace lexoscope::ui
