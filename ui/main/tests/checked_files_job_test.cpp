@@ -60,7 +60,7 @@ std::vector<FileEntry> WritePages(const QString& folder, int count) {
 }
 
 ResultTable OnePageAtATime(const std::vector<FileEntry>& entries, const std::string& codePageName,
-                         bool keywords) {
+                           bool keywords) {
     const CodePage codePage = CodePage::Open(codePageName);
     Buffers buffers(codePage);
     RunSettings settings{codePage};
