@@ -13,7 +13,6 @@
 
 #include "cli/options.h"
 #include "cli/progress_line.h"
-#include "cli/table_formats.h"
 #include "cli/terminal_text.h"
 #include "core/buffers.h"
 #include "core/checked_run.h"
@@ -25,6 +24,7 @@
 #include "core/result_file.h"
 #include "core/runs.h"
 #include "core/word_list.h"
+#include "formats/table_formats.h"
 
 namespace {
 
@@ -173,13 +173,13 @@ Outcome Run(const cli::Options& options, const CodePage& codePage) {
 
     Outcome outcome;
     if (detailed) {
-        const cli::RunReport report{
+        const lexoscope::formats::RunReport report{
             .pagesRead = pagesRead,
             .pagesPassedOver = static_cast<std::int64_t>(paths.size()) - pagesRead,
             .details = details,
             .perPage = options.perPage,
         };
-        outcome.text = cli::FormatTable(*options.format, report, codePage);
+        outcome.text = lexoscope::formats::FormatTable(*options.format, report, codePage);
         if (!options.output.empty()) {
             outcome.resultFile =
                 std::make_unique<lexoscope::ResultFileWriter>(options.output, outcome.text);

@@ -6,13 +6,13 @@
 #include <vector>
 
 #include "core/folder_scan.h"
+#include "formats/format.h"
 
 namespace cli {
 
 enum class Stage { Fragments, Words, Table };
 
-// How the table leaves the program: Text is the classic key=value form.
-enum class Format { Text, Tsv, Csv, Json };
+using Format = lexoscope::formats::Format;
 
 struct Options {
     std::vector<std::string> files;

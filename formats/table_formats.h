@@ -3,11 +3,11 @@
 #include <cstdint>
 #include <string>
 
-#include "cli/options.h"
 #include "core/codepage.h"
 #include "core/group_details.h"
+#include "formats/format.h"
 
-namespace cli {
+namespace lexoscope::formats {
 
 // What a run found, for the formats beyond the classic table.
 struct RunReport {
@@ -21,4 +21,4 @@ struct RunReport {
 std::string FormatTable(Format format, const RunReport& report,
                         const lexoscope::CodePage& codePage);
 
-}  // namespace cli
+}  // namespace lexoscope::formats

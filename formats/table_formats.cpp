@@ -1,11 +1,11 @@
-#include "cli/table_formats.h"
+#include "formats/table_formats.h"
 
 #include <cmath>
 #include <cstdio>
 #include <nlohmann/json.hpp>
 #include <vector>
 
-namespace cli {
+namespace lexoscope::formats {
 
 namespace {
 
@@ -155,4 +155,4 @@ std::string FormatTable(Format format, const RunReport& report,
     return {};
 }
 
-}  // namespace cli
+}  // namespace lexoscope::formats
