@@ -8,6 +8,7 @@
 #include "core/head_index.h"
 #include "core/stem_rule.h"
 #include "core/text.h"
+#include "core/text_arena.h"
 #include "core/text_hash.h"
 #include "core/word_list.h"
 
@@ -63,9 +64,10 @@ class WordGrouper::Grouping {
   public:
     explicit Grouping(const CodePage& codePage) : codePage_(codePage) {}
 
-    void Add(std::string_view word, std::int32_t occurrences) {
+    WordGrouper::Added Add(std::string_view word, std::int32_t occurrences) {
         if (word.size() <= kShortWord) {
-            return;  // a group of its own that never grows and is never shown
+            // A group of its own that never grows and is never shown.
+            return {.spelling = {}, .group = WordGrouper::kNone, .first = false};
         }
         // A spelling met before joins the same group again, and its listing
         // is decided: it is in the gathered text now.
@@ -73,13 +75,19 @@ class WordGrouper::Grouping {
             if (seen->second != kNoHead) {
                 groups_[static_cast<std::size_t>(seen->second)].count += occurrences;
             }
-            return;
+            return {.spelling = seen->first, .group = seen->second, .first = false};
         }
         const std::int32_t group = FirstOccurrence(std::string(word));
         if (group != kNoHead) {
             groups_[static_cast<std::size_t>(group)].count += occurrences - 1;
         }
-        groupOfSpelling_.emplace(word, group);
+        const std::string_view kept = spellings_.Add(word);
+        groupOfSpelling_.emplace(kept, group);
+        return {.spelling = kept, .group = group, .first = true};
+    }
+
+    void AddToGroup(std::int32_t group, std::int64_t occurrences) {
+        groups_[static_cast<std::size_t>(group)].count += static_cast<std::int32_t>(occurrences);
     }
 
     struct Shown {
@@ -177,15 +185,20 @@ class WordGrouper::Grouping {
     HeadIndex heads_;
     TextMap<std::int32_t> groupOfForm_;
     TextSet digitHeads_;
-    TextMap<std::int32_t> groupOfSpelling_;
+    TextArena spellings_;  // the keys of groupOfSpelling_
+    TextViewMap<std::int32_t> groupOfSpelling_;
 };
 
 WordGrouper::WordGrouper(const CodePage& codePage)
     : grouping_(std::make_unique<Grouping>(codePage)) {}
 WordGrouper::~WordGrouper() = default;
 
-void WordGrouper::Add(std::string_view word, std::int32_t occurrences) {
-    grouping_->Add(word, occurrences);
+WordGrouper::Added WordGrouper::Add(std::string_view word, std::int32_t occurrences) {
+    return grouping_->Add(word, occurrences);
+}
+
+void WordGrouper::AddToGroup(std::int32_t group, std::int64_t occurrences) {
+    grouping_->AddToGroup(group, occurrences);
 }
 
 void WordGrouper::AppendRows(ResultTable& table) const {
