@@ -50,12 +50,15 @@ std::uint64_t HashOf(const std::vector<std::string>& rows) {
 
 }  // namespace
 
-bool TimeCheckedRun(const std::string& folder, unsigned threads, unsigned runs) {
+bool TimeCheckedRun(const std::string& folder, unsigned threads, unsigned runs,
+                    std::size_t publishAfter) {
     std::uint64_t bytes = 0;
     const std::vector<FileEntry> entries = EntriesOf(folder, bytes);
     const double mib = static_cast<double>(bytes) / (1024.0 * 1024.0);
-    std::printf("checked-files run over %zu pages (%.1f MiB) of %s, %u threads (0: all)\n",
-                entries.size(), mib, folder.c_str(), threads);
+    std::printf(
+        "checked-files run over %zu pages (%.1f MiB) of %s, %u threads (0: all), tables of "
+        "known spellings after %zu new (0: never)\n",
+        entries.size(), mib, folder.c_str(), threads, publishAfter);
     std::printf("  %8s %8s %8s %8s %8s %8s %8s  %s\n", "wall s", "cpu s", "list s", "merge s",
                 "group s", "serial", "ms/MiB", "table");
     const RunSettings settings{.codePage = Cp1251(), .keywords = false, .ignoreListPath = ""};
@@ -67,6 +70,7 @@ bool TimeCheckedRun(const std::string& folder, unsigned threads, unsigned runs) 
         CheckedRunOptions options;
         options.threads = threads;
         options.times = &times;
+        options.publishSpellingsAfter = publishAfter;
         const auto start = std::chrono::steady_clock::now();
         const std::clock_t cpuStart = std::clock();
         RunCheckedPages(entries, settings, buffers, options);

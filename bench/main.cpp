@@ -13,7 +13,7 @@
 //       grouping of the same words;
 //   --sweep=COUNT
 //       compares product and reference on COUNT small lists of seeds 1..COUNT;
-//   --time-checked-run=FOLDER [--threads=N] [--runs=N]
+//   --time-checked-run=FOLDER [--threads=N] [--runs=N] [--publish-after=N]
 //       times the ordered (serial) steps of a checked-files run over the
 //       folder's pages and prints a hash of each run's table.
 // Everything else goes to Google Benchmark (--benchmark_filter=... and so on).
@@ -30,6 +30,7 @@
 #include "bench/bench_inputs.h"
 #include "bench/checked_run_timing.h"
 #include "bench/grouping_check.h"
+#include "core/checked_run.h"
 
 namespace {
 
@@ -45,6 +46,7 @@ struct CheckOptions {
     std::string timedFolder;
     unsigned threads = 0;  // every core
     unsigned runs = 3;
+    std::size_t publishAfter = lexoscope::CheckedRunOptions{}.publishSpellingsAfter;
 };
 
 std::optional<std::string_view> ValueOf(std::string_view arg, std::string_view option) {
@@ -87,6 +89,8 @@ CheckOptions TakeCheckOptions(int& argc, char** argv) {
             options.timedFolder = *timed;
         } else if (auto threads = ValueOf(arg, "--threads")) {
             options.threads = static_cast<unsigned>(std::stoul(std::string(*threads)));
+        } else if (auto publish = ValueOf(arg, "--publish-after")) {
+            options.publishAfter = std::stoul(std::string(*publish));
         } else if (auto runs = ValueOf(arg, "--runs")) {
             options.runs = static_cast<unsigned>(std::stoul(std::string(*runs)));
         } else if (arg == "--no-reference") {
@@ -108,9 +112,9 @@ int RunChecks(const CheckOptions& options) {
         same = lexoscope::bench::ComparePages(options.pagesFolder) && same;
     }
     if (!options.timedFolder.empty()) {
-        same =
-            lexoscope::bench::TimeCheckedRun(options.timedFolder, options.threads, options.runs) &&
-            same;
+        same = lexoscope::bench::TimeCheckedRun(options.timedFolder, options.threads, options.runs,
+                                                options.publishAfter) &&
+               same;
     }
     if (!options.wordsFile.empty()) {
         same = lexoscope::bench::CompareGroupingOfFile(options.wordsFile, options.withReference) &&
