@@ -252,7 +252,7 @@ class CheckedRun {
     void Resolve(const PageWords::Spelling& spelling) {
         const WordGrouper::Added added = grouper_.Add(spelling.text, spelling.count);
         if (added.first && known_ != nullptr) {
-            known_->Add(added.spelling, added.group);
+            known_->Add(spelling.text, added.group);
         }
     }
 

@@ -15,7 +15,7 @@ KnownSpellings::~KnownSpellings() {
 
 void KnownSpellings::Add(std::string_view spelling, std::int32_t group) {
     if (publishAfter_ != 0) {
-        pending_.emplace_back(spelling, group);
+        pending_.emplace_back(spellings_.Add(spelling), group);
     }
 }
 

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/text_arena.h"
 #include "core/text_hash.h"
 
 namespace lexoscope {
@@ -35,8 +36,7 @@ class KnownSpellings {
     // Any thread: the latest table (empty at first).
     std::shared_ptr<const Table> Latest() const { return latest_.load(std::memory_order_acquire); }
 
-    // The ordered step: a spelling resolved for the first time. Its bytes must
-    // stay where they are, unchanged, while this object lives.
+    // The ordered step: a spelling resolved for the first time.
     void Add(std::string_view spelling, std::int32_t group);
     // The ordered step, between pages: starts building a new table, as a task
     // of the current task arena, when one is due and none is under way.
@@ -51,6 +51,7 @@ class KnownSpellings {
     std::atomic<std::shared_ptr<const Table>> latest_;
     // Of the ordered step: the spellings since the last table was begun, and
     // how many the tables hold once the one under way is done.
+    TextArena spellings_;  // the tables' keys, which other threads read
     Batch pending_;
     std::size_t published_ = 0;
     std::atomic<bool> building_ = false;

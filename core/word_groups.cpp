@@ -8,7 +8,6 @@
 #include "core/head_index.h"
 #include "core/stem_rule.h"
 #include "core/text.h"
-#include "core/text_arena.h"
 #include "core/text_hash.h"
 #include "core/word_list.h"
 
@@ -67,7 +66,7 @@ class WordGrouper::Grouping {
     WordGrouper::Added Add(std::string_view word, std::int32_t occurrences) {
         if (word.size() <= kShortWord) {
             // A group of its own that never grows and is never shown.
-            return {.spelling = {}, .group = WordGrouper::kNone, .first = false};
+            return {.group = WordGrouper::kNone, .first = false};
         }
         // A spelling met before joins the same group again, and its listing
         // is decided: it is in the gathered text now.
@@ -75,15 +74,14 @@ class WordGrouper::Grouping {
             if (seen->second != kNoHead) {
                 groups_[static_cast<std::size_t>(seen->second)].count += occurrences;
             }
-            return {.spelling = seen->first, .group = seen->second, .first = false};
+            return {.group = seen->second, .first = false};
         }
         const std::int32_t group = FirstOccurrence(std::string(word));
         if (group != kNoHead) {
             groups_[static_cast<std::size_t>(group)].count += occurrences - 1;
         }
-        const std::string_view kept = spellings_.Add(word);
-        groupOfSpelling_.emplace(kept, group);
-        return {.spelling = kept, .group = group, .first = true};
+        groupOfSpelling_.emplace(word, group);
+        return {.group = group, .first = true};
     }
 
     void AddToGroup(std::int32_t group, std::int64_t occurrences) {
@@ -185,8 +183,7 @@ class WordGrouper::Grouping {
     HeadIndex heads_;
     TextMap<std::int32_t> groupOfForm_;
     TextSet digitHeads_;
-    TextArena spellings_;  // the keys of groupOfSpelling_
-    TextViewMap<std::int32_t> groupOfSpelling_;
+    TextMap<std::int32_t> groupOfSpelling_;
 };
 
 WordGrouper::WordGrouper(const CodePage& codePage)

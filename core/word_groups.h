@@ -27,11 +27,8 @@ class WordGrouper {
     WordGrouper& operator=(const WordGrouper&) = delete;
 
     // What Add did with a word: the group its occurrences went to (kNone:
-    // none), the spelling as the grouper keeps it, and whether this was its
-    // first occurrence. The kept spelling's bytes stay where they are and
-    // never change while the grouper lives, so other threads may read it.
+    // none), and whether this was its first occurrence.
     struct Added {
-        std::string_view spelling;
         std::int32_t group;
         bool first;
     };
