@@ -70,7 +70,9 @@ class WordGrouper::Grouping {
         }
         // A spelling met before joins the same group again, and its listing
         // is decided: it is in the gathered text now.
-        if (const auto seen = groupOfSpelling_.find(word); seen != groupOfSpelling_.end()) {
+        // One probe for both: the grouping below never touches this table.
+        const auto [seen, added] = groupOfSpelling_.try_emplace(word, kNoHead);
+        if (!added) {
             if (seen->second != kNoHead) {
                 groups_[static_cast<std::size_t>(seen->second)].count += occurrences;
             }
@@ -80,7 +82,7 @@ class WordGrouper::Grouping {
         if (group != kNoHead) {
             groups_[static_cast<std::size_t>(group)].count += occurrences - 1;
         }
-        groupOfSpelling_.emplace(word, group);
+        seen->second = group;
         return {.group = group, .first = true};
     }
 
