@@ -12,7 +12,10 @@
 //       a checked-files run over the folder's pages against the reference's
 //       grouping of the same words;
 //   --sweep=COUNT
-//       compares product and reference on COUNT small lists of seeds 1..COUNT.
+//       compares product and reference on COUNT small lists of seeds 1..COUNT;
+//   --time-checked-run=FOLDER [--threads=N] [--runs=N] [--publish-after=N]
+//       times the ordered (serial) steps of a checked-files run over the
+//       folder's pages and prints a hash of each run's table.
 // Everything else goes to Google Benchmark (--benchmark_filter=... and so on).
 #include <benchmark/benchmark.h>
 
@@ -25,7 +28,9 @@
 #include <vector>
 
 #include "bench/bench_inputs.h"
+#include "bench/checked_run_timing.h"
 #include "bench/grouping_check.h"
+#include "core/checked_run.h"
 
 namespace {
 
@@ -38,6 +43,10 @@ struct CheckOptions {
     std::string wordsFile;
     std::string pagesFolder;
     bool withReference = true;
+    std::string timedFolder;
+    unsigned threads = 0;  // every core
+    unsigned runs = 3;
+    std::size_t publishAfter = lexoscope::CheckedRunOptions{}.publishSpellingsAfter;
 };
 
 std::optional<std::string_view> ValueOf(std::string_view arg, std::string_view option) {
@@ -76,6 +85,14 @@ CheckOptions TakeCheckOptions(int& argc, char** argv) {
             options.pagesFolder = *folder;
         } else if (auto path = ValueOf(arg, "--words-file")) {
             options.wordsFile = *path;
+        } else if (auto timed = ValueOf(arg, "--time-checked-run")) {
+            options.timedFolder = *timed;
+        } else if (auto threads = ValueOf(arg, "--threads")) {
+            options.threads = static_cast<unsigned>(std::stoul(std::string(*threads)));
+        } else if (auto publish = ValueOf(arg, "--publish-after")) {
+            options.publishAfter = std::stoul(std::string(*publish));
+        } else if (auto runs = ValueOf(arg, "--runs")) {
+            options.runs = static_cast<unsigned>(std::stoul(std::string(*runs)));
         } else if (arg == "--no-reference") {
             options.withReference = false;
         } else {
@@ -93,6 +110,11 @@ int RunChecks(const CheckOptions& options) {
     }
     if (!options.pagesFolder.empty()) {
         same = lexoscope::bench::ComparePages(options.pagesFolder) && same;
+    }
+    if (!options.timedFolder.empty()) {
+        same = lexoscope::bench::TimeCheckedRun(options.timedFolder, options.threads, options.runs,
+                                                options.publishAfter) &&
+               same;
     }
     if (!options.wordsFile.empty()) {
         same = lexoscope::bench::CompareGroupingOfFile(options.wordsFile, options.withReference) &&
@@ -114,7 +136,7 @@ int RunChecks(const CheckOptions& options) {
 int main(int argc, char** argv) {
     const CheckOptions options = TakeCheckOptions(argc, argv);
     if (!options.compareSizes.empty() || options.sweepCount > 0 || !options.wordsFile.empty() ||
-        !options.pagesFolder.empty()) {
+        !options.pagesFolder.empty() || !options.timedFolder.empty()) {
         return RunChecks(options);
     }
     benchmark::Initialize(&argc, argv);

@@ -4,6 +4,7 @@
 #include <oneapi/tbb/info.h>
 #include <oneapi/tbb/parallel_pipeline.h>
 #include <oneapi/tbb/task_arena.h>
+#include <time.h>
 
 #include <atomic>
 #include <exception>
@@ -14,6 +15,7 @@
 #include <utility>
 
 #include "core/error.h"
+#include "core/known_spellings.h"
 #include "core/page_loading.h"
 #include "core/page_words.h"
 #include "core/tag_stripper.h"
@@ -27,16 +29,55 @@ namespace lexoscope {
 
 namespace {
 
+// Adds the processor time of its scope to a figure, when one is asked for.
+class StepTimer {
+  public:
+    explicit StepTimer(double* seconds)
+        : seconds_(seconds), start_(seconds != nullptr ? ThreadSeconds() : 0) {}
+    ~StepTimer() {
+        if (seconds_ != nullptr) {
+            *seconds_ += ThreadSeconds() - start_;
+        }
+    }
+    StepTimer(const StepTimer&) = delete;
+    StepTimer& operator=(const StepTimer&) = delete;
+
+  private:
+    // Processor time of the calling thread: on a busy machine the wall time
+    // of a step also counts the time others had the core.
+    static double ThreadSeconds() {
+        timespec now{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+        return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+    }
+
+    double* seconds_;
+    double start_;
+};
+
+double* TimeOf(const CheckedRunOptions& options, double CheckedRunTimes::*step) {
+    return options.times != nullptr ? &(options.times->*step) : nullptr;
+}
+
 // One entry of the list on its way through the run.
 struct PageJob {
     std::size_t index = 0;
     FileEntry entry;
-    bool load = false;  // checked and passed the existence test
+    bool load = false;  // checked
     std::optional<PageLines> page;
     bool loaded = false;  // the page buffer takes this page
     std::uint64_t bytes = 0;
     std::vector<std::string> fragments;  // only when they are kept
     std::optional<PageWords> words;
+    // With a table of known spellings: the occurrences of those found there,
+    // by group, and the others in page order, to be resolved in order.
+    struct GroupCount {
+        std::int32_t group;
+        std::int32_t count;
+    };
+    bool lookedUp = false;
+    std::vector<GroupCount> known;
+    std::vector<PageWords::Spelling> unknown;
     std::exception_ptr error;
 };
 
@@ -59,16 +100,21 @@ class CheckedRun {
     }
 
     std::shared_ptr<PageJob> Start(std::size_t index, FileEntry entry) const {
+        const StepTimer timer(TimeOf(options_, &CheckedRunTimes::listSeconds));
         auto job = std::make_shared<PageJob>();
         job->index = index;
         job->entry = std::move(entry);
-        job->load = job->entry.checked && PassesExistenceTest(job->entry.path);
+        job->load = job->entry.checked;
         return job;
     }
 
+    // More than one thread: the pages look their spellings up in the tables
+    // of the spellings resolved so far.
+    void LookUpIn(KnownSpellings& known) { known_ = &known; }
+
     // Reads, strips and counts one page; keeps any error for the ordered step.
     void Work(PageJob& job) const {
-        if (!job.load) {
+        if (!job.load || !PassesExistenceTest(job.entry.path)) {
             return;
         }
         try {
@@ -86,14 +132,21 @@ class CheckedRun {
                     job.words->AddFragment(fragment, *ignored_);
                 }
             });
+            if (job.words && known_ != nullptr) {
+                LookUp(job);
+            }
         } catch (const std::bad_alloc&) {
             job.fragments.clear();
             job.words.reset();
+            job.known = {};
+            job.unknown = {};
             job.error = std::make_exception_ptr(
                 Error("Not enough memory to read the file \"" + FullPath(job.entry.path) + "\""));
         } catch (...) {
             job.fragments.clear();
             job.words.reset();
+            job.known = {};
+            job.unknown = {};
             job.error = std::current_exception();
         }
     }
@@ -102,6 +155,7 @@ class CheckedRun {
     // is kept, not thrown, so that the pages still in the pipeline are
     // released in order; entries after it change nothing.
     void Finish(PageJob& job) {
+        const StepTimer timer(TimeOf(options_, &CheckedRunTimes::mergeSeconds));
         if (failed_) {
             return;
         }
@@ -126,6 +180,13 @@ class CheckedRun {
         if (ignoreError_) {
             std::rethrow_exception(ignoreError_);
         }
+        const StepTimer timer(TimeOf(options_, &CheckedRunTimes::groupingSeconds));
+        for (std::size_t group = 0; group < groupCounts_.size(); ++group) {
+            if (groupCounts_[group] != 0) {
+                grouper_.AddToGroup(static_cast<std::int32_t>(group), groupCounts_[group]);
+            }
+        }
+        groupCounts_.clear();
         grouper_.AppendRows(buffers_.table);
         if (settings_.details != nullptr) {
             settings_.details->Finish(grouper_);
@@ -133,9 +194,23 @@ class CheckedRun {
     }
 
   private:
+    void LookUp(PageJob& job) const {
+        const std::shared_ptr<const KnownSpellings::Table> table = known_->Latest();
+        for (const PageWords::Spelling& spelling : job.words->Spellings()) {
+            const auto found = table->find(spelling.text);
+            if (found == table->end()) {
+                job.unknown.push_back(spelling);
+            } else if (found->second != WordGrouper::kNone) {
+                job.known.push_back({found->second, spelling.count});
+            }
+        }
+        job.lookedUp = true;
+    }
+
     void FinishInOrder(PageJob& job) {
         if (job.loaded) {
-            buffers_.page = std::move(*job.page);
+            // The page it replaces goes with the job, off the ordered step.
+            std::swap(buffers_.page, *job.page);
         }
         if (job.error) {
             std::rethrow_exception(job.error);
@@ -147,15 +222,38 @@ class CheckedRun {
             if (settings_.details != nullptr) {
                 settings_.details->StartPage(job.entry.path);
             }
-            for (const PageWords::Spelling& spelling : job.words->Spellings()) {
-                grouper_.Add(spelling.text, spelling.count);
-                if (settings_.details != nullptr) {
+            if (settings_.details != nullptr) {
+                for (const PageWords::Spelling& spelling : job.words->Spellings()) {
                     settings_.details->Add(spelling.text, spelling.count);
+                }
+            }
+            if (job.lookedUp) {
+                for (const PageJob::GroupCount& known : job.known) {
+                    const auto group = static_cast<std::size_t>(known.group);
+                    if (group >= groupCounts_.size()) {
+                        groupCounts_.resize(group + 1);
+                    }
+                    groupCounts_[group] += known.count;
+                }
+                for (const PageWords::Spelling& spelling : job.unknown) {
+                    Resolve(spelling);
+                }
+                known_->PublishWhenDue();
+            } else {
+                for (const PageWords::Spelling& spelling : job.words->Spellings()) {
+                    Resolve(spelling);
                 }
             }
         }
         bytesRead_ += job.bytes;
         Report(CheckedRunProgress::Step::Pages, job.index + 1);
+    }
+
+    void Resolve(const PageWords::Spelling& spelling) {
+        const WordGrouper::Added added = grouper_.Add(spelling.text, spelling.count);
+        if (added.first && known_ != nullptr) {
+            known_->Add(spelling.text, added.group);
+        }
     }
 
     void Report(CheckedRunProgress::Step step, std::size_t done) const {
@@ -170,6 +268,10 @@ class CheckedRun {
     std::optional<IgnoreSet> ignored_;
     std::exception_ptr ignoreError_;
     WordGrouper grouper_;
+    KnownSpellings* known_ = nullptr;
+    // Occurrences of spellings found in a table, by group: added to the
+    // grouping at the end, one add per group.
+    std::vector<std::int64_t> groupCounts_;
     std::size_t count_;
     std::uint64_t bytesRead_ = 0;
     std::atomic<bool> failed_ = false;  // read by the input step on any thread
@@ -192,7 +294,7 @@ void RunCheckedFiles(std::size_t count, const std::function<FileEntry(std::size_
     // The entries and the hook belong to the caller's thread: one page at a
     // time, all on it.
     const CheckedRunOptions options{
-        .threads = 1, .keepFragments = true, .onProgress = {}, .stop = {}};
+        .threads = 1, .keepFragments = true, .onProgress = {}, .stop = {}, .times = nullptr};
     CheckedRun run(settings, buffers, options, count);
     for (std::size_t i = 0; i < count; ++i) {
         if (beforeEntry) {
@@ -222,6 +324,8 @@ RunOutcome RunCheckedPages(const std::vector<FileEntry>& entries, const RunSetti
             run.ThrowIfFailed();
         }
     } else {
+        KnownSpellings known(options.publishSpellingsAfter);
+        run.LookUpIn(known);
         std::size_t next = 0;
         // More threads than cores are allowed when asked for.
         const oneapi::tbb::global_control allowed(
@@ -248,9 +352,17 @@ RunOutcome RunCheckedPages(const std::vector<FileEntry>& entries, const RunSetti
                             run.Work(*job);
                             return job;
                         }) &
-                    oneapi::tbb::make_filter<std::shared_ptr<PageJob>, void>(
+                    oneapi::tbb::make_filter<std::shared_ptr<PageJob>, std::shared_ptr<PageJob>>(
                         oneapi::tbb::filter_mode::serial_in_order,
-                        [&](std::shared_ptr<PageJob> job) { run.Finish(*job); }));
+                        [&](std::shared_ptr<PageJob> job) {
+                            run.Finish(*job);
+                            return job;
+                        }) &
+                    // Freeing a page's memory is no work for the ordered step.
+                    oneapi::tbb::make_filter<std::shared_ptr<PageJob>, void>(
+                        oneapi::tbb::filter_mode::parallel,
+                        [](std::shared_ptr<PageJob> job) { job.reset(); }));
+            known.Wait();
         });
     }
     run.ThrowIfFailed();

@@ -19,6 +19,14 @@ struct CheckedRunProgress {
     std::uint64_t bytesRead = 0;  // of the pages loaded so far
 };
 
+// Where the time of the ordered steps went, for measuring what stays serial:
+// processor time of the thread that ran each step.
+struct CheckedRunTimes {
+    double listSeconds = 0;      // the ordered input: the existence tests
+    double mergeSeconds = 0;     // the ordered merge of the per-page counts
+    double groupingSeconds = 0;  // ordering the groups at the end
+};
+
 struct CheckedRunOptions {
     // Pages worked on at once; 0: as many as the machine has cores.
     unsigned threads = 0;
@@ -31,6 +39,13 @@ struct CheckedRunOptions {
     // When a stop is requested the run ends before the next entry; the
     // table stays empty.
     std::stop_token stop;
+    // With more than one thread, the ordered step publishes the spellings it
+    // has resolved, for the pages worked on in parallel to look theirs up: a
+    // new table once this many are new since the last (and a quarter as many
+    // as it holds); 0: never, every spelling is looked up in order.
+    std::size_t publishSpellingsAfter = 256;
+    // When set, receives the time of the ordered steps.
+    CheckedRunTimes* times = nullptr;
 };
 
 enum class RunOutcome { Finished, Stopped };

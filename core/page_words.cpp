@@ -1,8 +1,5 @@
 #include "core/page_words.h"
 
-#include <algorithm>
-#include <cstring>
-
 namespace lexoscope {
 
 namespace {
@@ -11,18 +8,6 @@ namespace {
 constexpr std::size_t kShortWord = 3;
 
 }  // namespace
-
-std::string_view TextArena::Add(std::string_view text) {
-    if (kBlockSize - used_ < text.size()) {
-        // A text longer than a block gets a block of its own.
-        blocks_.push_back(std::make_unique<char[]>(std::max(kBlockSize, text.size())));
-        used_ = 0;
-    }
-    char* at = blocks_.back().get() + used_;
-    std::memcpy(at, text.data(), text.size());
-    used_ += text.size();
-    return {at, text.size()};
-}
 
 void PageWords::AddFragment(std::string_view fragment, const IgnoreSet& ignored) {
     fragment = fragment.substr(0, kReadFragmentLength);

@@ -1,28 +1,16 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "core/buffers.h"
+#include "core/text_arena.h"
 #include "core/text_hash.h"
 #include "core/word_list.h"
 
 namespace lexoscope {
-
-// Bytes that stay where they are until the object goes: views into them stay
-// valid while more is added.
-class TextArena {
-  public:
-    std::string_view Add(std::string_view text);
-
-  private:
-    static constexpr std::size_t kBlockSize = std::size_t{64} << 10;
-    std::vector<std::unique_ptr<char[]>> blocks_;
-    std::size_t used_ = kBlockSize;  // of the last block
-};
 
 // The words of one page as the word step sees them (split, ignore list,
 // character edits), counted by spelling in order of first occurrence. Words

@@ -63,23 +63,31 @@ class WordGrouper::Grouping {
   public:
     explicit Grouping(const CodePage& codePage) : codePage_(codePage) {}
 
-    void Add(std::string_view word, std::int32_t occurrences) {
+    WordGrouper::Added Add(std::string_view word, std::int32_t occurrences) {
         if (word.size() <= kShortWord) {
-            return;  // a group of its own that never grows and is never shown
+            // A group of its own that never grows and is never shown.
+            return {.group = WordGrouper::kNone, .first = false};
         }
         // A spelling met before joins the same group again, and its listing
         // is decided: it is in the gathered text now.
-        if (const auto seen = groupOfSpelling_.find(word); seen != groupOfSpelling_.end()) {
+        // One probe for both: the grouping below never touches this table.
+        const auto [seen, added] = groupOfSpelling_.try_emplace(word, kNoHead);
+        if (!added) {
             if (seen->second != kNoHead) {
                 groups_[static_cast<std::size_t>(seen->second)].count += occurrences;
             }
-            return;
+            return {.group = seen->second, .first = false};
         }
         const std::int32_t group = FirstOccurrence(std::string(word));
         if (group != kNoHead) {
             groups_[static_cast<std::size_t>(group)].count += occurrences - 1;
         }
-        groupOfSpelling_.emplace(word, group);
+        seen->second = group;
+        return {.group = group, .first = true};
+    }
+
+    void AddToGroup(std::int32_t group, std::int64_t occurrences) {
+        groups_[static_cast<std::size_t>(group)].count += static_cast<std::int32_t>(occurrences);
     }
 
     struct Shown {
@@ -184,8 +192,12 @@ WordGrouper::WordGrouper(const CodePage& codePage)
     : grouping_(std::make_unique<Grouping>(codePage)) {}
 WordGrouper::~WordGrouper() = default;
 
-void WordGrouper::Add(std::string_view word, std::int32_t occurrences) {
-    grouping_->Add(word, occurrences);
+WordGrouper::Added WordGrouper::Add(std::string_view word, std::int32_t occurrences) {
+    return grouping_->Add(word, occurrences);
+}
+
+void WordGrouper::AddToGroup(std::int32_t group, std::int64_t occurrences) {
+    grouping_->AddToGroup(group, occurrences);
 }
 
 void WordGrouper::AppendRows(ResultTable& table) const {

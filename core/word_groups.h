@@ -26,7 +26,16 @@ class WordGrouper {
     WordGrouper(const WordGrouper&) = delete;
     WordGrouper& operator=(const WordGrouper&) = delete;
 
-    void Add(std::string_view word, std::int32_t occurrences = 1);
+    // What Add did with a word: the group its occurrences went to (kNone:
+    // none), and whether this was its first occurrence.
+    struct Added {
+        std::int32_t group;
+        bool first;
+    };
+    Added Add(std::string_view word, std::int32_t occurrences = 1);
+    // More occurrences of spellings seen before, whose group (not kNone) Add
+    // has told.
+    void AddToGroup(std::int32_t group, std::int64_t occurrences);
     // Orders the groups and appends every group seen three times or more.
     void AppendRows(ResultTable& table) const;
 

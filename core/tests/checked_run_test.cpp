@@ -8,6 +8,7 @@
 #include <stop_token>
 
 #include "core/error.h"
+#include "core/group_details.h"
 #include "core/page_loading.h"
 #include "core/word_list.h"
 #include "testing/reference.h"
@@ -112,6 +113,78 @@ TEST_F(CheckedRunTest, AgreesWithTheReferenceForEveryThreadCount) {
             } else {
                 EXPECT_EQ(buffers.fragments.Count(), 0u);
             }
+        }
+    }
+}
+
+// The groups with their members and pages, as the detailed outputs see them.
+Lines DetailTexts(const GroupDetails& details) {
+    Lines texts;
+    for (const GroupDetail& group : details.Groups()) {
+        std::string text = group.head + "=" + std::to_string(group.count) + ":";
+        for (const GroupMember& member : group.members) {
+            text += " " + member.spelling + "=" + std::to_string(member.count);
+        }
+        for (const PageCount& page : group.pages) {
+            text += " p" + std::to_string(page.page) + "=" + std::to_string(page.count);
+        }
+        texts.push_back(text);
+    }
+    return texts;
+}
+
+// The pages look their spellings up in tables of those already resolved,
+// which lag behind the ordered step. Spellings first seen on a late page and
+// then on nearly every page after it are the ones a stale table misses; the
+// words they contain, and those containing them, group by which came first.
+TEST_F(CheckedRunTest, SpellingsFirstSeenLateGroupAsInThePlainRunHoweverOftenTablesArePublished) {
+    const Lines early = {"port", "sport", "Report", "model", "window", Ru("дом"), "mail@box"};
+    const Lines late = {"reporter", "sports",       "REPORTS",  "supermodel", "windowsill",
+                        "modeller", Ru("домашний"), "box@mail", "portal"};
+    std::mt19937 random(61);
+    std::vector<FileEntry> entries;
+    for (int i = 0; i < 80; ++i) {
+        std::string text = "<p>";
+        // Some long pages, so that later pages often finish first.
+        for (std::size_t w = random() % 4 == 0 ? 400 : 8; w > 0; --w) {
+            const Lines& from = i >= 50 && random() % 2 == 0 ? late : early;
+            text += from[random() % from.size()] + " ";
+        }
+        if (i == 50) {  // each late spelling's first occurrence
+            for (const std::string& word : late) {
+                text += word + " ";
+            }
+        }
+        entries.push_back({Page(std::to_string(i) + ".html", text + "</p>"), true});
+    }
+    GroupDetails plainDetails;
+    RunSettings plainSettings = Settings();
+    plainSettings.details = &plainDetails;
+    Buffers plain(Cp1251());
+    RunCheckedFiles(
+        entries.size(), [&](std::size_t i) { return entries[i]; }, {}, plainSettings, plain);
+    ASSERT_GT(plain.table.Count(), 5u);
+
+    struct Case {
+        const char* name;
+        std::size_t publishAfter;
+    };
+    for (const Case& publishing :
+         {Case{"a table after every page", 1}, Case{"never", 0},
+          Case{"the default", CheckedRunOptions{}.publishSpellingsAfter}}) {
+        for (unsigned threads : {2u, 3u, 8u}) {
+            SCOPED_TRACE(std::string(publishing.name) + ", " + std::to_string(threads) +
+                         " threads");
+            GroupDetails details;
+            RunSettings settings = Settings();
+            settings.details = &details;
+            Buffers buffers(Cp1251());
+            CheckedRunOptions options;
+            options.threads = threads;
+            options.publishSpellingsAfter = publishing.publishAfter;
+            ASSERT_EQ(RunCheckedPages(entries, settings, buffers, options), RunOutcome::Finished);
+            EXPECT_EQ(buffers.table.RowTexts(), plain.table.RowTexts());
+            EXPECT_EQ(DetailTexts(details), DetailTexts(plainDetails));
         }
     }
 }

@@ -1,0 +1,98 @@
+#include "bench/checked_run_timing.h"
+
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <ctime>
+#include <string>
+#include <vector>
+
+#include "bench/bench_inputs.h"
+#include "core/buffers.h"
+#include "core/checked_run.h"
+#include "core/folder_scan.h"
+#include "core/runs.h"
+
+namespace lexoscope::bench {
+
+namespace {
+
+std::vector<FileEntry> EntriesOf(const std::string& folder, std::uint64_t& bytes) {
+    std::vector<FileEntry> entries;
+    ScanDir(folder, {.includeSubfolders = [] { return true; },
+                     .mask = [] { return std::string("html"); },
+                     .beforeFileEntry = {},
+                     .addItem =
+                         [&](const std::string& item) {
+                             entries.push_back({FullItemPath(folder, item), true});
+                         }});
+    bytes = 0;
+    for (const FileEntry& entry : entries) {
+        if (std::FILE* file = std::fopen(entry.path.c_str(), "rb")) {
+            std::fseek(file, 0, SEEK_END);
+            bytes += static_cast<std::uint64_t>(std::ftell(file));
+            std::fclose(file);
+        }
+    }
+    return entries;
+}
+
+// FNV-1a over the rows, each ended by a newline.
+std::uint64_t HashOf(const std::vector<std::string>& rows) {
+    std::uint64_t hash = 14695981039346656037ull;
+    for (const std::string& row : rows) {
+        for (const char c : row + "\n") {
+            hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+        }
+    }
+    return hash;
+}
+
+}  // namespace
+
+bool TimeCheckedRun(const std::string& folder, unsigned threads, unsigned runs,
+                    std::size_t publishAfter) {
+    std::uint64_t bytes = 0;
+    const std::vector<FileEntry> entries = EntriesOf(folder, bytes);
+    const double mib = static_cast<double>(bytes) / (1024.0 * 1024.0);
+    std::printf(
+        "checked-files run over %zu pages (%.1f MiB) of %s, %u threads (0: all), tables of "
+        "known spellings after %zu new (0: never)\n",
+        entries.size(), mib, folder.c_str(), threads, publishAfter);
+    std::printf("  %8s %8s %8s %8s %8s %8s %8s  %s\n", "wall s", "cpu s", "list s", "merge s",
+                "group s", "serial", "ms/MiB", "table");
+    const RunSettings settings{.codePage = Cp1251(), .keywords = false, .ignoreListPath = ""};
+    std::uint64_t firstHash = 0;
+    bool same = true;
+    for (unsigned run = 0; run < runs; ++run) {
+        Buffers buffers(Cp1251());
+        CheckedRunTimes times;
+        CheckedRunOptions options;
+        options.threads = threads;
+        options.times = &times;
+        options.publishSpellingsAfter = publishAfter;
+        const auto start = std::chrono::steady_clock::now();
+        const std::clock_t cpuStart = std::clock();
+        RunCheckedPages(entries, settings, buffers, options);
+        const double cpu = static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC;
+        const double wall =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const std::uint64_t hash = HashOf(buffers.table.RowTexts());
+        if (run == 0) {
+            firstHash = hash;
+        }
+        same = same && hash == firstHash;
+        const double serial = times.listSeconds + times.mergeSeconds + times.groupingSeconds;
+        std::printf("  %8.3f %8.3f %8.3f %8.3f %8.3f %7.1f%% %8.2f  %016llx, %zu rows\n", wall, cpu,
+                    times.listSeconds, times.mergeSeconds, times.groupingSeconds,
+                    cpu > 0 ? 100.0 * serial / cpu : 0.0, 1000.0 * serial / mib,
+                    static_cast<unsigned long long>(hash), buffers.table.Count());
+        std::fflush(stdout);
+    }
+    if (!same) {
+        std::printf("  tables DIFFER between runs\n");
+    }
+    return same;
+}
+
+}  // namespace lexoscope::bench
