@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/context_output.h"
 #include "cli/options.h"
 #include "cli/progress_line.h"
 #include "cli/terminal_text.h"
@@ -133,8 +134,9 @@ std::string ListText(const cli::Options& options, const std::vector<std::string>
     return text;
 }
 
-// Runs the analysis; throws lexoscope::Error.
-Outcome Run(const cli::Options& options, const CodePage& codePage) {
+// Runs the analysis; throws lexoscope::Error (and cli::NoGroupForWord for
+// a contextWord, in the code page, that no group holds).
+Outcome Run(const cli::Options& options, const CodePage& codePage, const std::string& contextWord) {
     std::vector<std::string> paths = options.files;
     if (!options.dir.empty()) {
         const std::string folder = WithoutTrailingSeparator(options.dir);
@@ -154,8 +156,12 @@ Outcome Run(const cli::Options& options, const CodePage& codePage) {
     }
     lexoscope::Buffers buffers(codePage);
     // The classic table alone needs no details.
-    const bool detailed = options.format.value_or(cli::Format::Text) != cli::Format::Text;
+    const bool detailed =
+        options.format.value_or(cli::Format::Text) != cli::Format::Text || !contextWord.empty();
     lexoscope::GroupDetails details;
+    if (!contextWord.empty()) {
+        details.Follow(contextWord);
+    }
     lexoscope::RunSettings settings{codePage, options.keywords, options.ignoreList};
     if (detailed) {
         settings.details = &details;
@@ -172,6 +178,14 @@ Outcome Run(const cli::Options& options, const CodePage& codePage) {
     }
 
     Outcome outcome;
+    if (!contextWord.empty()) {
+        outcome.text = cli::ContextOutput(options, details, codePage);
+        if (!options.output.empty()) {
+            outcome.resultFile =
+                std::make_unique<lexoscope::ResultFileWriter>(options.output, outcome.text);
+        }
+        return outcome;
+    }
     if (detailed) {
         const lexoscope::formats::RunReport report{
             .pagesRead = pagesRead,
@@ -244,12 +258,20 @@ int main(int argc, char** argv) {
     Outcome outcome;
     try {
         const CodePage codePage = CodePage::Open(codePageName);
+        const std::string contextWord =
+            options.context.empty() ? std::string() : cli::ContextWord(options.context, codePage);
         try {
-            outcome = Run(options, codePage);
+            outcome = Run(options, codePage, contextWord);
+        } catch (const cli::NoGroupForWord& error) {
+            // Nothing to show is not success; the command line itself was fine.
+            std::cerr << cli::EscapedMessage(std::string("lexoscope-cli: ") + error.what()) << '\n';
+            return kUsageError;
         } catch (const std::exception& error) {
             return RunFailure(error.what());
         }
     } catch (const lexoscope::Error& error) {
+        return UsageFailure(error.what());
+    } catch (const cli::UsageError& error) {
         return UsageFailure(error.what());
     }
 

@@ -27,6 +27,9 @@ const char* const kUsage =
     "  --format FORMAT        the table as text, tsv, csv or json (default text)\n"
     "  --per-page             with --format: the pages of each group, one row\n"
     "                         per group and page in TSV and CSV\n"
+    "  --context WORD         every occurrence of the group WORD belongs to, as\n"
+    "                         page:line: text (with --format json: an array)\n"
+    "  --width N              --context: characters of text either side (default 40)\n"
     "  -o, --output FILE      also save the table (without --format: key=value,\n"
     "                         CR LF, code page bytes; else in that format)\n"
     "  --threads N            pages read at once by --checked (default: every core)\n"
@@ -45,6 +48,16 @@ unsigned ParseThreads(const std::string& text) {
         throw UsageError("--threads needs a number from 1 to 1024, not \"" + text + "\"");
     }
     return static_cast<unsigned>(threads);
+}
+
+std::size_t ParseWidth(const std::string& text) {
+    constexpr std::size_t kMost = 1000;
+    const bool digits = !text.empty() && text.size() <= 4 &&
+                        text.find_first_not_of("0123456789") == std::string::npos;
+    if (!digits || std::stoul(text) > kMost) {
+        throw UsageError("--width needs a number from 0 to 1000, not \"" + text + "\"");
+    }
+    return std::stoul(text);
 }
 
 Stage ParseStage(const std::string& text) {
@@ -134,6 +147,9 @@ Options ParseOptions(const std::vector<std::string>& args) {
     CLI::Option* output = app.add_option("-o,--output", options.output);
     CLI::Option* threadsGiven = app.add_option("--threads", threads);
     app.add_flag("-q,--quiet", options.quiet);
+    CLI::Option* contextGiven = app.add_option("--context", options.context);
+    std::string width;
+    CLI::Option* widthGiven = app.add_option("--width", width);
     app.add_option("FILE", options.files);
     for (CLI::Option* option : app.get_options()) {
         // A flag is given or not: --checked=yes is a mistake, not "true".
@@ -185,6 +201,28 @@ Options ParseOptions(const std::vector<std::string>& args) {
     }
     if (perPage->count() > 0 && options.format.value_or(Format::Text) == Format::Text) {
         throw UsageError("--per-page goes with --format tsv, csv or json");
+    }
+    if (widthGiven->count() > 0) {
+        options.width = ParseWidth(width);
+    }
+    if (contextGiven->count() > 0) {
+        if (options.context.empty()) {
+            throw UsageError("--context needs a word");
+        }
+        if (options.list) {
+            throw UsageError("--list prints no table: --context does not go with it");
+        }
+        if (options.stage != Stage::Table) {
+            throw UsageError("--context does not go with --stage");
+        }
+        if (options.format && options.format != Format::Text && options.format != Format::Json) {
+            throw UsageError("--context prints text or json, no other --format");
+        }
+        if (options.perPage) {
+            throw UsageError("--per-page does not go with --context");
+        }
+    } else if (widthGiven->count() > 0) {
+        throw UsageError("--width goes with --context");
     }
     if (!dirGiven && options.files.empty()) {
         throw UsageError("no FILE given");

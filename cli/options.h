@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -33,6 +34,8 @@ struct Options {
     bool perPage = false;          // --format: each group's pages
     unsigned threads = 0;          // pages worked on at once in a checked run; 0: every core
     bool quiet = false;            // no progress line
+    std::string context;           // --context: the word, in UTF-8; empty: none
+    std::size_t width = 40;        // --context: characters either side
     bool help = false;
     bool version = false;
 };

@@ -40,7 +40,7 @@ void GroupDetails::Finish(const WordGrouper& grouper) {
         groups_.push_back({group.head, group.count, {}, {}});
     }
     std::vector<std::int64_t> counted(groups_.size());
-    std::vector<absl::flat_hash_map<std::size_t, std::int64_t>> pageCounts(groups_.size());
+    std::vector<PageCounts> pageCounts(groups_.size());
     for (std::size_t i = 0; i < spellings_.size(); ++i) {
         const auto row = rowOfGroup.find(grouper.GroupOf(spellings_[i].spelling));
         if (row != rowOfGroup.end()) {
@@ -52,21 +52,51 @@ void GroupDetails::Finish(const WordGrouper& grouper) {
         }
     }
     for (std::size_t row = 0; row < groups_.size(); ++row) {
-        GroupDetail& group = groups_[row];
-        // A head holding a digit gathers other words, but its own later
-        // occurrences are counted nowhere: only its first one is the group's.
-        if (counted[row] < group.count) {
-            const std::int64_t first = group.count - counted[row];
-            group.members.insert(group.members.begin(), {group.head, first});
-            const std::size_t head = indexOfSpelling_.find(group.head)->second;
-            pageCounts[row][pagesOfSpelling_[head].front().page] += first;
-        }
-        for (const auto& [page, count] : pageCounts[row]) {
-            group.pages.push_back({page, count});
-        }
-        std::sort(group.pages.begin(), group.pages.end(),
-                  [](const PageCount& a, const PageCount& b) { return a.page < b.page; });
+        Complete(groups_[row], counted[row], std::move(pageCounts[row]));
     }
+    FindFollowed(grouper);
+}
+
+void GroupDetails::Complete(GroupDetail& group, std::int64_t counted, PageCounts pages) const {
+    // A head holding a digit gathers other words, but its own later
+    // occurrences are counted nowhere: only its first one is the group's.
+    if (counted < group.count) {
+        const std::int64_t first = group.count - counted;
+        group.members.insert(group.members.begin(), {group.head, first});
+        const std::size_t head = indexOfSpelling_.find(group.head)->second;
+        pages[pagesOfSpelling_[head].front().page] += first;
+    }
+    for (const auto& [page, count] : pages) {
+        group.pages.push_back({page, count});
+    }
+    std::sort(group.pages.begin(), group.pages.end(),
+              [](const PageCount& a, const PageCount& b) { return a.page < b.page; });
+}
+
+void GroupDetails::FindFollowed(const WordGrouper& grouper) {
+    followed_.reset();
+    if (!followedWord_) {
+        return;
+    }
+    const std::int32_t index = grouper.GroupOfWord(*followedWord_);
+    if (index == WordGrouper::kNone) {
+        return;
+    }
+    const WordGrouper::ShownGroup group = grouper.GroupAt(index);
+    GroupDetail detail{group.head, group.count, {}, {}};
+    std::int64_t counted = 0;
+    PageCounts pageCounts;
+    for (std::size_t i = 0; i < spellings_.size(); ++i) {
+        if (grouper.GroupOf(spellings_[i].spelling) == index) {
+            detail.members.push_back(spellings_[i]);
+            counted += spellings_[i].count;
+            for (const PageCount& page : pagesOfSpelling_[i]) {
+                pageCounts[page.page] += page.count;
+            }
+        }
+    }
+    Complete(detail, counted, std::move(pageCounts));
+    followed_ = std::move(detail);
 }
 
 void CalculateWordsWithDetails(const CodePage& codePage, const FragmentList& fragments,

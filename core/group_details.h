@@ -1,10 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
+#include "absl/container/flat_hash_map.h"
 #include "core/buffers.h"
 #include "core/codepage.h"
 #include "core/text_hash.h"
@@ -52,13 +55,28 @@ class GroupDetails {
     // Every page that gave words, in the order read.
     const std::vector<std::string>& Pages() const { return pages_; }
 
+    // Asks, before the words come, for the group a word (in the code page)
+    // belongs to as WordGrouper::GroupOfWord finds it, shown or not.
+    void Follow(std::string word) { followedWord_ = std::move(word); }
+    // After Finish: that group with its members and pages; nothing when no
+    // group holds the word or none was asked for.
+    const std::optional<GroupDetail>& Followed() const { return followed_; }
+
   private:
+    using PageCounts = absl::flat_hash_map<std::size_t, std::int64_t>;
+    // Adds what the members leave out of the group's count and puts its
+    // pages in order.
+    void Complete(GroupDetail& group, std::int64_t counted, PageCounts pages) const;
+    void FindFollowed(const WordGrouper& grouper);
+
     TextMap<std::size_t> indexOfSpelling_;
     std::vector<GroupMember> spellings_;  // in order of first occurrence
     std::vector<std::vector<PageCount>> pagesOfSpelling_;
     std::vector<std::string> pages_;
     WordTotals totals_;
     std::vector<GroupDetail> groups_;
+    std::optional<std::string> followedWord_;
+    std::optional<GroupDetail> followed_;
 };
 
 // CalculateWords, with the details of the groups besides.

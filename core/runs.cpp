@@ -38,6 +38,10 @@ void LoadLines(std::string_view content, const CodePage& codePage, PageLines& pa
 
 }  // namespace
 
+void LoadSingleFilePage(const std::string& path, const CodePage& codePage, PageLines& page) {
+    LoadLines(ReadWholeFile(path, NulRule::EndsText), codePage, page);
+}
+
 void RunSingleFile(const std::string& path, const RunSettings& settings, Buffers& buffers) {
     try {
         LoadLines(ReadWholeFile(path, NulRule::EndsText), settings.codePage, buffers.page);

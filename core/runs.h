@@ -24,6 +24,10 @@ struct RunSettings {
 // a path that passed the existence test.
 void RunSingleFile(const std::string& path, const RunSettings& settings, Buffers& buffers);
 
+// How the single-file run reads its page into the page buffer (no Error for
+// memory: the caller names the file).
+void LoadSingleFilePage(const std::string& path, const CodePage& codePage, PageLines& page);
+
 struct FileEntry {
     std::string path;
     bool checked = false;

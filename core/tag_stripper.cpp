@@ -46,6 +46,23 @@ class JoinedLines {
     std::size_t next_ = 0;
 };
 
+// JoinedLines that count: the number of the line handed out last is kept
+// where the caller can read it while the walk runs.
+class NumberedLines {
+  public:
+    NumberedLines(std::string_view text, std::size_t& number) : lines_(text), number_(&number) {}
+    bool Empty() const { return lines_.Empty(); }
+    std::string_view Next() {
+        ++*number_;
+        return lines_.Next();
+    }
+    bool ReadAll() const { return lines_.ReadAll(); }
+
+  private:
+    JoinedLines lines_;
+    std::size_t* number_;
+};
+
 template <typename Lines, typename Sink>
 class PageWalk {
   public:
@@ -213,6 +230,14 @@ void RemoveTags(const PageLines& page, bool keywords, FragmentList& fragments) {
 void ForEachFragment(const PageLines& page, bool keywords,
                      const std::function<void(std::string_view)>& onFragment) {
     PageWalk(JoinedLines(page.NarrowText()), keywords, onFragment).Run();
+}
+
+void ForEachNumberedFragment(
+    const PageLines& page, bool keywords,
+    const std::function<void(std::size_t line, std::string_view fragment)>& onFragment) {
+    std::size_t line = 0;
+    auto sink = [&](std::string_view fragment) { onFragment(line, fragment); };
+    PageWalk(NumberedLines(page.NarrowText(), line), keywords, sink).Run();
 }
 
 }  // namespace lexoscope

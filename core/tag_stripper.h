@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -22,5 +23,11 @@ void RemoveTags(const PageLines& page, bool keywords, FragmentList& fragments);
 // fragment buffer's). Throws "Line too long" before the first one.
 void ForEachFragment(const PageLines& page, bool keywords,
                      const std::function<void(std::string_view)>& onFragment);
+
+// The same walk, each fragment handed over with the 1-based number of the
+// page line it was cut from (after a skip, the line where the skip stopped).
+void ForEachNumberedFragment(
+    const PageLines& page, bool keywords,
+    const std::function<void(std::size_t line, std::string_view fragment)>& onFragment);
 
 }  // namespace lexoscope

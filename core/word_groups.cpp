@@ -136,6 +136,32 @@ class WordGrouper::Grouping {
         return found == groupOfSpelling_.end() ? WordGrouper::kNone : found->second;
     }
 
+    std::int32_t GroupOfWord(std::string_view word) const {
+        if (word.size() <= kShortWord) {
+            return WordGrouper::kNone;
+        }
+        const std::string upper = codePage_.UpperLocale(word);
+        if (HoldsDigit(word)) {
+            // Such a form never joins a head; it is in a group only as the
+            // head it opened.
+            for (std::size_t i = 0; i < headUppers_.size(); ++i) {
+                if (headUppers_[i] == upper && HoldsDigit(groups_[i].head)) {
+                    return static_cast<std::int32_t>(i);
+                }
+            }
+            return WordGrouper::kNone;
+        }
+        if (const auto known = groupOfForm_.find(upper); known != groupOfForm_.end()) {
+            return known->second;
+        }
+        return heads_.FirstMatch(upper);
+    }
+
+    WordGrouper::ShownGroup GroupAt(std::int32_t index) const {
+        const Group& group = groups_.at(static_cast<std::size_t>(index));
+        return {index, group.head, group.count};
+    }
+
   private:
     std::int32_t OpenGroup(std::string&& word, std::string&& upper) {
         const auto index = static_cast<std::int32_t>(groups_.size());
@@ -182,7 +208,8 @@ class WordGrouper::Grouping {
     const CodePage& codePage_;
     std::deque<Group> groups_;            // grows without moving its groups
     std::deque<std::string> headUppers_;  // stable storage the index points into
-    HeadIndex heads_;
+    // Indexes the heads' parts as words ask for them, a lookup included.
+    mutable HeadIndex heads_;
     TextMap<std::int32_t> groupOfForm_;
     TextSet digitHeads_;
     TextMap<std::int32_t> groupOfSpelling_;
@@ -210,6 +237,14 @@ std::vector<WordGrouper::ShownGroup> WordGrouper::ShownGroups() const {
 
 std::int32_t WordGrouper::GroupOf(std::string_view spelling) const {
     return grouping_->GroupOf(spelling);
+}
+
+std::int32_t WordGrouper::GroupOfWord(std::string_view word) const {
+    return grouping_->GroupOfWord(word);
+}
+
+WordGrouper::ShownGroup WordGrouper::GroupAt(std::int32_t index) const {
+    return grouping_->GroupAt(index);
 }
 
 bool StemMatch(const CodePage& codePage, std::string_view head, std::string_view candidate) {

@@ -49,6 +49,13 @@ class WordGrouper {
     std::vector<ShownGroup> ShownGroups() const;
     static constexpr std::int32_t kNone = -1;  // too short, or holding a digit
     std::int32_t GroupOf(std::string_view spelling) const;
+    // The group a word belongs to, compared by its upper-case form as the
+    // grouping compares words: the group of that form when it was seen (for
+    // a form holding a digit, the group it heads), else the group whose head
+    // it would join as a new spelling; kNone when no group would hold it.
+    std::int32_t GroupOfWord(std::string_view word) const;
+    // Any group, shown or not.
+    ShownGroup GroupAt(std::int32_t index) const;
 
   private:
     class Grouping;

@@ -91,5 +91,56 @@ INSTANTIATE_TEST_SUITE_P(
             "GroupsSeenLessThanThriceAreNotShown", {{"garden", "garden", "seeds"}}, {}, {3, 2}}),
     [](const ::testing::TestParamInfo<DetailCase>& param) { return param.param.name; });
 
+// ---- The group a word belongs to, shown or not ----
+
+struct FollowCase {
+    std::string name;
+    std::vector<Page> pages;
+    std::string word;      // empty: none asked for
+    std::string followed;  // described; empty: none
+};
+
+void PrintTo(const FollowCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class FollowedGroupTest : public ::testing::TestWithParam<FollowCase> {};
+
+TEST_P(FollowedGroupTest, GivesTheWholeGroupOfTheWord) {
+    const CodePage& codePage = testing::Cp1252();
+    WordGrouper grouper(codePage);
+    GroupDetails details;
+    if (!GetParam().word.empty()) {
+        details.Follow(GetParam().word);
+    }
+    for (std::size_t i = 0; i < GetParam().pages.size(); ++i) {
+        details.StartPage("page" + std::to_string(i));
+        for (const std::string& word : GetParam().pages[i]) {
+            grouper.Add(word);
+            details.Add(word);
+        }
+    }
+    details.Finish(grouper);
+    EXPECT_EQ(details.Followed() ? Describe(*details.Followed()) : "", GetParam().followed);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FollowedGroupTest,
+    ::testing::Values(FollowCase{"BelowTheShownCount",
+                                 {{"garden", "seeds"}, {"seeds", "gardens"}},
+                                 "GARDENING",
+                                 "garden 2: garden=1 gardens=1 | 0=1 1=1"},
+                      FollowCase{"AShownGroupAsTheTableHasIt",
+                                 {{"seeds", "gate"}, {"gate", "gates", "seed"}, {"seeds", "seeds"}},
+                                 "seed",
+                                 "seeds 4: seeds=3 seed=1 | 0=1 1=1 2=2"},
+                      FollowCase{"ADigitHeadCountsOnce",
+                                 {{"plan9", "plan", "plan9"}, {"plan", "plan9"}},
+                                 "plan",
+                                 "plan9 3: plan9=1 plan=2 | 0=2 1=1"},
+                      FollowCase{"NoGroupHoldsIt", {{"garden", "garden", "garden"}}, "zebra", ""},
+                      FollowCase{"NoneAskedFor", {{"garden", "garden", "garden"}}, "", ""}),
+    [](const ::testing::TestParamInfo<FollowCase>& param) { return param.param.name; });
+
 }  // namespace
 }  // namespace lexoscope

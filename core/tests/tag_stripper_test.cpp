@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "core/error.h"
 #include "testing/test_support.h"
 
@@ -169,6 +173,58 @@ TEST(RemoveTags, ALineTooLongAppendsNothingOfThePage) {
     EXPECT_THROW(RemoveTags(page, false, fragments), Error);
     EXPECT_EQ(fragments.Count(), 0u);
 }
+
+// ---- The line each fragment is cut from ----
+
+using NumberedFragments = std::vector<std::pair<std::size_t, std::string>>;
+
+struct NumberedCase {
+    const char* name;
+    Lines page;
+    NumberedFragments fragments;
+};
+
+void PrintTo(const NumberedCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class NumberedFragmentTest : public ::testing::TestWithParam<NumberedCase> {};
+
+TEST_P(NumberedFragmentTest, NamesTheLineOfEachFragment) {
+    PageLines page(testing::Cp1252());
+    page.AppendLines(GetParam().page);
+    NumberedFragments numbered;
+    ForEachNumberedFragment(page, true, [&](std::size_t line, std::string_view fragment) {
+        numbered.emplace_back(line, fragment);
+    });
+    EXPECT_EQ(numbered, GetParam().fragments);
+    // The same fragments as the walk without numbers.
+    FragmentList fragments;
+    RemoveTags(page, true, fragments);
+    ASSERT_EQ(fragments.Count(), numbered.size());
+    for (std::size_t i = 0; i < numbered.size(); ++i) {
+        EXPECT_EQ(fragments.Lines()[i], numbered[i].second);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, NumberedFragmentTest,
+    ::testing::Values(NumberedCase{"SeveralOnALine",
+                                   {"<title>Hi there</title>", "", "<p>First <b>bold</b>",
+                                    "line.</p>"},
+                                   {{1, "Hi there"}, {3, "First"}, {3, "bold"}, {4, "line"}}},
+                      NumberedCase{"MetaAndImageLines",
+                                   {"<head>", R"(<meta name="description" content="Small page">)",
+                                    R"(<img src="a.png" alt="Red car"> after)"},
+                                   {{2, "Small page"}, {3, "Red car"}, {3, "after"}}},
+                      // After a skip the text comes from the line where the skip stopped.
+                      NumberedCase{"ScriptBlock",
+                                   {"<script>", "var x = 1;", "foo();</script><p>Tail text</p>"},
+                                   {{3, "foo ;"}, {3, "Tail text"}}},
+                      NumberedCase{"TagOpenOverTwoLines",
+                                   {"<p>Text", R"(<a href="x")", R"(title="y">Link</a> end)"},
+                                   {{1, "Text"}, {3, "end"}}}),
+    [](const auto& testInfo) { return testInfo.param.name; });
 
 }  // namespace
 }  // namespace lexoscope

@@ -346,5 +346,41 @@ TEST(CalculateWords, AgreesWithTheReferenceOnTheSamplePages) {
     EXPECT_GT(buffers.table.Count(), 10u);
 }
 
+// ---- The group a word belongs to ----
+
+struct WordLookupCase {
+    const char* name;
+    std::string word;
+    std::string head;  // of its group; empty: no group
+};
+
+void PrintTo(const WordLookupCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class GroupOfWordTest : public ::testing::TestWithParam<WordLookupCase> {};
+
+TEST_P(GroupOfWordTest, FindsTheGroupAsTheGroupingWould) {
+    WordGrouper grouper(Cp1251());
+    for (const char* word : {"garden", "Gardens", "plan9", "plan", "the", "mp3s", "mp3s", "seed"}) {
+        grouper.Add(word);
+    }
+    const std::int32_t group = grouper.GroupOfWord(GetParam().word);
+    EXPECT_EQ(group == WordGrouper::kNone ? "" : grouper.GroupAt(group).head, GetParam().head);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, GroupOfWordTest,
+    ::testing::Values(WordLookupCase{"AMemberInAnyLetterCase", "GARDENS", "garden"},
+                      WordLookupCase{"ANewWordByTheStemRule", "gardening", "garden"},
+                      WordLookupCase{"TheFirstHeadItWouldJoin", "planseed", "plan9"},
+                      WordLookupCase{"ADigitHead", "PLAN9", "plan9"},
+                      WordLookupCase{"AWordJoinedToADigitHead", "Plan", "plan9"},
+                      WordLookupCase{"ADigitHeadSeenAgain", "mp3s", "mp3s"},
+                      WordLookupCase{"ANewWordWithADigit", "seed2", ""},
+                      WordLookupCase{"AShortWord", "the", ""},
+                      WordLookupCase{"ANewWordJoiningNoHead", "zebra", ""}),
+    [](const auto& testInfo) { return testInfo.param.name; });
+
 }  // namespace
 }  // namespace lexoscope

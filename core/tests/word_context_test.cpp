@@ -1,0 +1,149 @@
+#include "core/word_context.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/checked_run.h"
+#include "core/error.h"
+#include "core/runs.h"
+#include "testing/test_support.h"
+
+namespace lexoscope {
+namespace {
+
+using testing::Cp1251;
+using testing::Ru;
+using testing::TempDir;
+using Pages = std::vector<std::string>;
+
+struct ContextCase {
+    const char* name;
+    Pages pages;  // named 0.html, 1.html, ...
+    std::string ignoreList;
+    PageReading reading;
+    std::string word;
+    std::size_t width;
+    // Each occurrence as "page:line:[left|word|right]".
+    std::vector<std::string> found;
+};
+
+void PrintTo(const ContextCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class WordContextTest : public ::testing::TestWithParam<ContextCase> {};
+
+// Runs the analysis the way the case reads its pages, then looks up the word.
+TEST_P(WordContextTest, FindsEveryOccurrenceTheGroupCounted) {
+    const ContextCase& c = GetParam();
+    TempDir dir;
+    const std::string ignoreList = dir.Write("IgnoreList.txt", c.ignoreList);
+    std::vector<FileEntry> entries;
+    for (std::size_t i = 0; i < c.pages.size(); ++i) {
+        entries.push_back({dir.Write(std::to_string(i) + ".html", c.pages[i]), true});
+    }
+    GroupDetails details;
+    details.Follow(c.word);
+    RunSettings settings{Cp1251(), false, ignoreList};
+    settings.details = &details;
+    Buffers buffers(Cp1251());
+    if (c.reading == PageReading::SingleFile) {
+        RunSingleFile(entries.front().path, settings, buffers);
+    } else {
+        RunCheckedPages(entries, settings, buffers);
+    }
+    ASSERT_TRUE(details.Followed());
+
+    const std::vector<WordContext> contexts = FindWordContexts(*details.Followed(), details.Pages(),
+                                                               {.codePage = Cp1251(),
+                                                                .keywords = false,
+                                                                .ignoreListPath = ignoreList,
+                                                                .reading = c.reading,
+                                                                .width = c.width});
+    std::vector<std::string> found;
+    for (const WordContext& context : contexts) {
+        const std::string page = details.Pages()[context.page];
+        found.push_back(page.substr(page.rfind('/') + 1, 1) + ":" + std::to_string(context.line) +
+                        ":[" + context.left + "|" + context.word + "|" + context.right + "]");
+    }
+    EXPECT_EQ(found, c.found);
+    EXPECT_EQ(static_cast<std::int64_t>(contexts.size()), details.Followed()->count);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WordContextTest,
+    ::testing::Values(
+        ContextCase{"NeighbouringFragmentsJoinedByABlank",
+                    {"<p>First <b>bold</b> line.</p>"},
+                    "",
+                    PageReading::Checked,
+                    "bold",
+                    10,
+                    {"0:1:[First |bold| line]"}},
+        ContextCase{"TheWidthCutsBothSides",
+                    {"<p>aaaa bbbb garden cccc dddd</p>"},
+                    "",
+                    PageReading::Checked,
+                    "garden",
+                    6,
+                    {"0:1:[ bbbb |garden| cccc ]"}},
+        ContextCase{"LinesAsTheRunCutsThem",
+                    {"<html>\r\n<title>Garden</title>\r\n\r\n<p>more\rgarden text</p>\n"},
+                    "",
+                    PageReading::Checked,
+                    "gardens",
+                    40,
+                    {"0:2:[|Garden| more garden text]", "0:5:[Garden more |garden| text]"}},
+        ContextCase{"OnlyThePagesOfTheGroupInPageOrder",
+                    {"<p>gardens</p>", "<p>nothing here</p>", "<p>a garden</p>"},
+                    "",
+                    PageReading::Checked,
+                    "garden",
+                    40,
+                    {"0:1:[|gardens|]", "2:1:[a |garden|]"}},
+        ContextCase{"IgnoredWordsAreNotCounted",
+                    {"<p>garden Garden gardens</p>"},
+                    "GARDEN\n",
+                    PageReading::Checked,
+                    "gardens",
+                    40,
+                    {"0:1:[garden Garden |gardens|]"}},
+        // The word as it stands, before "@" became a blank.
+        ContextCase{"AWordBeforeTheCharacterEdits",
+                    {"<p>garden@home gardens</p>"},
+                    "",
+                    PageReading::Checked,
+                    "gardens",
+                    40,
+                    {"0:1:[|garden@home| gardens]", "0:1:[garden@home |gardens|]"}},
+        ContextCase{"ADigitHeadOnlyWhereItCounts",
+                    {"<p>plan9 plan plan9 plan</p>"},
+                    "",
+                    PageReading::Checked,
+                    "plan",
+                    5,
+                    {"0:1:[|plan9| plan]", "0:1:[lan9 |plan| plan]", "0:1:[lan9 |plan|]"}},
+        // The single-file run converts a page that declares UTF-8; the
+        // checked run would read its bytes as they are.
+        ContextCase{"TheSingleFileRunReadsAsItDoes",
+                    {"<meta charset=\"utf-8\">\n<p>"
+                     "\xD1\x81\xD0\xB0\xD0\xB4\xD0\xBE\xD0\xB2\xD0\xBD\xD0\xB8\xD0\xBA</p>\n"},
+                    "",
+                    PageReading::SingleFile,
+                    Ru("САДОВНИКИ"),
+                    40,
+                    {"0:2:[|" + Ru("садовник") + "|]"}}),
+    [](const auto& testInfo) { return testInfo.param.name; });
+
+TEST(WordContext, APageThatCannotBeReadAgainIsAnError) {
+    TempDir dir;
+    const std::string path = dir.Write("a.html", "<p>garden</p>");
+    GroupDetail group{"garden", 1, {{"garden", 1}}, {{0, 1}}};
+    const Pages pages = {path + ".gone"};
+    EXPECT_THROW(FindWordContexts(group, pages, {.codePage = Cp1251()}), Error);
+}
+
+}  // namespace
+}  // namespace lexoscope
