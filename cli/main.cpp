@@ -15,6 +15,7 @@
 #include "cli/progress_line.h"
 #include "cli/table_formats.h"
 #include "cli/terminal_text.h"
+#include "core/buffer_text.h"
 #include "core/buffers.h"
 #include "core/checked_run.h"
 #include "core/codepage.h"
@@ -80,10 +81,10 @@ bool ExistsOrSayWhy(const std::string& path) {
     return false;
 }
 
-std::string Lines(const std::vector<std::string>& lines, const CodePage& codePage) {
+std::string Lines(const std::vector<std::string>& lines, const lexoscope::BufferText& buffered) {
     std::string text;
     for (const std::string& line : lines) {
-        text += codePage.ToUtf8(line);
+        text += buffered.ToUtf8(line);
         text += '\n';
     }
     return text;
@@ -156,7 +157,8 @@ Outcome Run(const cli::Options& options, const CodePage& codePage) {
     // The classic table alone needs no details.
     const bool detailed = options.format.value_or(cli::Format::Text) != cli::Format::Text;
     lexoscope::GroupDetails details;
-    lexoscope::RunSettings settings{codePage, options.keywords, options.ignoreList};
+    lexoscope::RunSettings settings{codePage, options.keywords, options.unicode,
+                                    options.ignoreList};
     if (detailed) {
         settings.details = &details;
     }
@@ -171,6 +173,8 @@ Outcome Run(const cli::Options& options, const CodePage& codePage) {
         lexoscope::RunSingleFile(paths.front(), settings, buffers);
     }
 
+    // What the outputs turn into UTF-8: code page bytes, or UTF-8 already.
+    const lexoscope::BufferText buffered(codePage, options.unicode);
     Outcome outcome;
     if (detailed) {
         const cli::RunReport report{
@@ -179,7 +183,7 @@ Outcome Run(const cli::Options& options, const CodePage& codePage) {
             .details = details,
             .perPage = options.perPage,
         };
-        outcome.text = cli::FormatTable(*options.format, report, codePage);
+        outcome.text = cli::FormatTable(*options.format, report, buffered);
         if (!options.output.empty()) {
             outcome.resultFile =
                 std::make_unique<lexoscope::ResultFileWriter>(options.output, outcome.text);
@@ -190,21 +194,21 @@ Outcome Run(const cli::Options& options, const CodePage& codePage) {
         std::string bytes = lexoscope::ResultFileBytes(buffers.table);
         if (options.format) {
             // --format text: the file as stdout shows it.
-            bytes = Lines(buffers.table.RowTexts(), codePage);
+            bytes = Lines(buffers.table.RowTexts(), buffered);
         }
         outcome.resultFile = std::make_unique<lexoscope::ResultFileWriter>(options.output, bytes);
     }
     switch (options.stage) {
         case cli::Stage::Fragments:
-            outcome.text = Lines(buffers.fragments.Lines(), codePage);
+            outcome.text = Lines(buffers.fragments.Lines(), buffered);
             break;
         case cli::Stage::Words:
             outcome.text = Lines(
                 lexoscope::BuildWordList(codePage, buffers.fragments.Lines(), options.ignoreList),
-                codePage);
+                buffered);
             break;
         case cli::Stage::Table:
-            outcome.text = Lines(buffers.table.RowTexts(), codePage);
+            outcome.text = Lines(buffers.table.RowTexts(), buffered);
             break;
     }
     return outcome;
@@ -213,6 +217,16 @@ Outcome Run(const cli::Options& options, const CodePage& codePage) {
 int RunFailure(const std::string& message) {
     std::cerr << cli::EscapedMessage(lexoscope::WithFullStop(message)) << '\n';
     return kRunError;
+}
+
+// A classic run stops at a page line of more than 65,535 characters, as
+// minified pages have; the Unicode reading has no such limit.
+int RunFailure(const std::string& message, const cli::Options& options) {
+    const int status = RunFailure(message);
+    if (!options.unicode && message == "Line too long") {
+        std::cerr << "lexoscope-cli: --unicode reads pages with lines of any length\n";
+    }
+    return status;
 }
 
 int UsageFailure(const std::string& why) {
@@ -247,7 +261,7 @@ int main(int argc, char** argv) {
         try {
             outcome = Run(options, codePage);
         } catch (const std::exception& error) {
-            return RunFailure(error.what());
+            return RunFailure(error.what(), options);
         }
     } catch (const lexoscope::Error& error) {
         return UsageFailure(error.what());
