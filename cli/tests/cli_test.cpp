@@ -68,6 +68,26 @@ TEST_F(CliTest, TheUnicodeSwitchIsTakenAndAnAsciiPageGivesTheClassicTable) {
     EXPECT_NE(Run({"--help"}).out.find("\n  --unicode "), std::string::npos);
 }
 
+// A Unicode run's texts reach stdout, each format and the saved file as the
+// UTF-8 they are. Skipped while the core reads every page classically (it
+// then still stops at a long line).
+TEST_F(CliTest, AUnicodeRunWritesItsTextsAsUtf8) {
+    Write("long.html", "<p>" + std::string(70000, 'x') + "</p>\n");
+    if (Run({"--unicode", "long.html"}).status != 0) {
+        GTEST_SKIP() << "the core does not read pages as Unicode yet";
+    }
+    const std::string word = "\xD0\xB4\xD0\xBE\xD0\xBC\xD0\xB0";  // "дома", UTF-8 without a BOM
+    Write("ru.html", "<p>" + word + " " + word + " " + word + "</p>\n");
+    const Result table = Run({"--unicode", "-o", "out.txt", "ru.html"});
+    EXPECT_EQ(table.status, 0) << table.err;
+    EXPECT_EQ(table.out, word + "=3\n");
+    EXPECT_EQ(ReadAll(dir_ / "out.txt"), word + "=3\r\n");
+    EXPECT_EQ(Run({"--unicode", "--stage", "fragments", "ru.html"}).out,
+              word + " " + word + " " + word + "\n");
+    EXPECT_EQ(Run({"--unicode", "--format", "tsv", "ru.html"}).out,
+              "group\tcount\tshare\tpages\tmembers\n" + word + "\t3\t100.00\t1\t" + word + "=3\n");
+}
+
 // ---- Checked files and folders ----
 
 TEST_F(CliTest, ReadsTheIgnoreListItIsGiven) {
