@@ -268,9 +268,6 @@ void MainWindow::UncheckAll() {
 
 void MainWindow::ClearBuffers() {
     buffers_->Clear();
-    // The next run reads as the box says now; its table is shown (and saved)
-    // that way even when the box changes afterwards.
-    resultTableModel_->SetRowsUtf8(unicodeCheck_->isChecked());
     resultTableModel_->Reload();
 }
 
@@ -293,9 +290,13 @@ void MainWindow::ShowSelectedFile() {
             folder_, fileListModel_->Item(static_cast<std::size_t>(selected.constFirst().row())));
         if (!PassesExistenceTest(path))
             return;
+        const RunSettings settings = CurrentRunSettings();
+        // The table shows (and saves) its texts as this run leaves them, also
+        // once the box has changed.
+        resultTableModel_->SetRowsUtf8(settings.unicode);
         busy_ = true;
         try {
-            runs_.singleFile(path, CurrentRunSettings(), *buffers_);
+            runs_.singleFile(path, settings, *buffers_);
         } catch (...) {
             busy_ = false;
             resultTableModel_->Reload();
@@ -354,6 +355,7 @@ void MainWindow::CountCheckedFiles() {
         const QLocale locale(language_ == Language::Russian ? QLocale::Russian : QLocale::English);
         ProgressWindow* shown = progressWindow.get();
         const RunSettings settings = CurrentRunSettings();
+        resultTableModel_->SetRowsUtf8(settings.unicode);
         CheckedFilesJobOptions jobOptions;
         jobOptions.runner = runs_.checkedPages;
         RunCheckedFilesInBackground(

@@ -25,17 +25,23 @@ class MainWindowSaveTest : public MainWindowFixture {
     // UTF-8: the table, its tool tips, a copy and the saved file take them
     // as the run that filled the table left them, also after the box changed.
     void a_table_is_shown_copied_and_saved_as_its_run_left_it_data() {
+        QTest::addColumn<bool>("checkedFiles");
         QTest::addColumn<bool>("unicode");
         QTest::addColumn<QByteArray>("key");  // the bytes the run leaves
         QTest::addColumn<QStringList>("filters");
-        QTest::newRow("classic") << false << QByteArray("caf\xE9 \xC6sop")
-                                 << QStringList({"Txt files (*.txt)", "All files (*)"});
-        QTest::newRow("unicode") << true
-                                 << QByteArray("caf\xC3\xA9 \xC3\x86sop \xE6\x97\xA5\xE6\x9C\xAC")
-                                 << QStringList({"UTF-8 text files (*.txt)", "All files (*)"});
+        const QByteArray classic = "caf\xE9 \xC6sop";
+        const QByteArray utf8 = "caf\xC3\xA9 \xC3\x86sop \xE6\x97\xA5\xE6\x9C\xAC";
+        const QStringList classicFilters = {"Txt files (*.txt)", "All files (*)"};
+        const QStringList utf8Filters = {"UTF-8 text files (*.txt)", "All files (*)"};
+        for (const bool checkedFiles : {false, true}) {
+            const char* run = checkedFiles ? "checked files" : "single file";
+            QTest::addRow("%s, classic", run) << checkedFiles << false << classic << classicFilters;
+            QTest::addRow("%s, unicode", run) << checkedFiles << true << utf8 << utf8Filters;
+        }
     }
 
     void a_table_is_shown_copied_and_saved_as_its_run_left_it() {
+        QFETCH(bool, checkedFiles);
         QFETCH(bool, unicode);
         QFETCH(QByteArray, key);
         QFETCH(QStringList, filters);
@@ -47,9 +53,20 @@ class MainWindowSaveTest : public MainWindowFixture {
                               lexoscope::Buffers& buffers) {
             buffers.table.AppendRow(key.toStdString(), "12");
         };
+        runs.checkedPages = [&](const std::vector<lexoscope::FileEntry>&,
+                                const lexoscope::RunSettings&, lexoscope::Buffers& buffers,
+                                const lexoscope::CheckedRunOptions&) {
+            buffers.table.AppendRow(key.toStdString(), "12");
+            return lexoscope::RunOutcome::Finished;
+        };
         window_->SetAnalysisRuns(runs);
         Check(control_name::kUnicodeCheck)->setChecked(unicode);
-        ClickItem(0);
+        if (checkedFiles) {
+            window_->CheckAll();
+            window_->CountCheckedFiles();
+        } else {
+            ClickItem(0);
+        }
         Check(control_name::kUnicodeCheck)->setChecked(!unicode);
 
         const QString shown = unicode ? QString::fromUtf8(key) : QString::fromLatin1(key);
