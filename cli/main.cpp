@@ -15,6 +15,7 @@
 #include "cli/options.h"
 #include "cli/progress_line.h"
 #include "cli/terminal_text.h"
+#include "core/buffer_text.h"
 #include "core/buffers.h"
 #include "core/checked_run.h"
 #include "core/codepage.h"
@@ -81,10 +82,10 @@ bool ExistsOrSayWhy(const std::string& path) {
     return false;
 }
 
-std::string Lines(const std::vector<std::string>& lines, const CodePage& codePage) {
+std::string Lines(const std::vector<std::string>& lines, const lexoscope::BufferText& buffered) {
     std::string text;
     for (const std::string& line : lines) {
-        text += codePage.ToUtf8(line);
+        text += buffered.ToUtf8(line);
         text += '\n';
     }
     return text;
@@ -162,7 +163,8 @@ Outcome Run(const cli::Options& options, const CodePage& codePage, const std::st
     if (!contextWord.empty()) {
         details.Follow(contextWord);
     }
-    lexoscope::RunSettings settings{codePage, options.keywords, options.ignoreList};
+    lexoscope::RunSettings settings{codePage, options.keywords, options.unicode,
+                                    options.ignoreList};
     if (detailed) {
         settings.details = &details;
     }
@@ -177,6 +179,8 @@ Outcome Run(const cli::Options& options, const CodePage& codePage, const std::st
         lexoscope::RunSingleFile(paths.front(), settings, buffers);
     }
 
+    // What the outputs turn into UTF-8: code page bytes, or UTF-8 already.
+    const lexoscope::BufferText buffered(codePage, options.unicode);
     Outcome outcome;
     if (!contextWord.empty()) {
         outcome.text = cli::ContextOutput(options, details, codePage);
@@ -193,7 +197,7 @@ Outcome Run(const cli::Options& options, const CodePage& codePage, const std::st
             .details = details,
             .perPage = options.perPage,
         };
-        outcome.text = lexoscope::formats::FormatTable(*options.format, report, codePage);
+        outcome.text = lexoscope::formats::FormatTable(*options.format, report, buffered);
         if (!options.output.empty()) {
             outcome.resultFile =
                 std::make_unique<lexoscope::ResultFileWriter>(options.output, outcome.text);
@@ -204,21 +208,21 @@ Outcome Run(const cli::Options& options, const CodePage& codePage, const std::st
         std::string bytes = lexoscope::ResultFileBytes(buffers.table);
         if (options.format) {
             // --format text: the file as stdout shows it.
-            bytes = Lines(buffers.table.RowTexts(), codePage);
+            bytes = Lines(buffers.table.RowTexts(), buffered);
         }
         outcome.resultFile = std::make_unique<lexoscope::ResultFileWriter>(options.output, bytes);
     }
     switch (options.stage) {
         case cli::Stage::Fragments:
-            outcome.text = Lines(buffers.fragments.Lines(), codePage);
+            outcome.text = Lines(buffers.fragments.Lines(), buffered);
             break;
         case cli::Stage::Words:
             outcome.text = Lines(
                 lexoscope::BuildWordList(codePage, buffers.fragments.Lines(), options.ignoreList),
-                codePage);
+                buffered);
             break;
         case cli::Stage::Table:
-            outcome.text = Lines(buffers.table.RowTexts(), codePage);
+            outcome.text = Lines(buffers.table.RowTexts(), buffered);
             break;
     }
     return outcome;
@@ -227,6 +231,16 @@ Outcome Run(const cli::Options& options, const CodePage& codePage, const std::st
 int RunFailure(const std::string& message) {
     std::cerr << cli::EscapedMessage(lexoscope::WithFullStop(message)) << '\n';
     return kRunError;
+}
+
+// A classic run stops at a page line of more than 65,535 characters, as
+// minified pages have; the Unicode reading has no such limit.
+int RunFailure(const std::string& message, const cli::Options& options) {
+    const int status = RunFailure(message);
+    if (!options.unicode && message == "Line too long") {
+        std::cerr << "lexoscope-cli: --unicode reads pages with lines of any length\n";
+    }
+    return status;
 }
 
 int UsageFailure(const std::string& why) {
@@ -267,7 +281,7 @@ int main(int argc, char** argv) {
             std::cerr << cli::EscapedMessage(std::string("lexoscope-cli: ") + error.what()) << '\n';
             return kUsageError;
         } catch (const std::exception& error) {
-            return RunFailure(error.what());
+            return RunFailure(error.what(), options);
         }
     } catch (const lexoscope::Error& error) {
         return UsageFailure(error.what());

@@ -20,6 +20,8 @@ const char* const kUsage =
     "                         does when they hold control characters or bad UTF-8)\n"
     "  -0, --null             --list: end each name with NUL instead, unquoted\n"
     "  --keywords             take the words of the keywords meta tag too\n"
+    "  --unicode              read pages as Unicode: every script and encoding,\n"
+    "                         lines of any length\n"
     "  --codepage NAME        the 8-bit code page (default from the locale)\n"
     "  --ignore-list FILE     the words to leave out, one a line\n"
     "                         (default IgnoreList.txt in the current folder)\n"
@@ -31,7 +33,8 @@ const char* const kUsage =
     "                         page:line: text (with --format json: an array)\n"
     "  --width N              --context: characters of text either side (default 40)\n"
     "  -o, --output FILE      also save the table (without --format: key=value,\n"
-    "                         CR LF, code page bytes; else in that format)\n"
+    "                         CR LF, code page bytes or UTF-8 with --unicode;\n"
+    "                         else in that format)\n"
     "  --threads N            pages read at once by --checked (default: every core)\n"
     "  -q, --quiet            no progress line on a terminal\n"
     "  -h, --help             show this help\n"
@@ -139,6 +142,8 @@ Options ParseOptions(const std::vector<std::string>& args) {
     CLI::Option* list = app.add_flag("--list", options.list);
     CLI::Option* null = app.add_flag("-0,--null", options.null);
     app.add_flag("--keywords", options.keywords);
+    app.add_flag("--unicode", options.unicode,
+                 "read pages as Unicode: every script and encoding, lines of any length");
     app.add_option("--codepage", options.codePage);
     CLI::Option* ignoreList = app.add_option("--ignore-list", options.ignoreList);
     app.add_option("--stage", stage);

@@ -24,6 +24,7 @@ struct Options {
     bool null = false;  // --list: names end in NUL, unquoted
     bool checked = false;
     bool keywords = false;
+    bool unicode = false;
     std::string codePage;  // empty: from the locale
     Stage stage = Stage::Table;
     std::string output;  // empty: no result file

@@ -6,8 +6,9 @@
 
 namespace lexoscope {
 
-// The saved result: every row text "key=value" followed by CR LF, 8-bit code
-// page bytes, no header.
+// The saved result: every row text "key=value" followed by CR LF, no header,
+// the keys' bytes as the run left them: code page bytes after a classic run,
+// UTF-8 (without a byte-order mark) after a Unicode run.
 std::string ResultFileBytes(const ResultTable& table);
 
 // Saving in two steps, so that a caller can check its other outputs before

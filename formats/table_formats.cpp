@@ -28,7 +28,7 @@ std::string ShareText(double share) {
 
 // "plant=10; plants=5": words may hold blanks, so the pairs are set apart
 // by "; ".
-std::string MembersText(const GroupDetail& group, const lexoscope::CodePage& codePage) {
+std::string MembersText(const GroupDetail& group, const lexoscope::BufferText& codePage) {
     std::string text;
     for (const lexoscope::GroupMember& member : group.members) {
         if (!text.empty()) {
@@ -41,7 +41,7 @@ std::string MembersText(const GroupDetail& group, const lexoscope::CodePage& cod
 
 using Row = std::vector<std::string>;
 
-std::vector<Row> Rows(const RunReport& report, const lexoscope::CodePage& codePage) {
+std::vector<Row> Rows(const RunReport& report, const lexoscope::BufferText& codePage) {
     const lexoscope::GroupDetails& details = report.details;
     std::vector<Row> rows;
     if (report.perPage) {
@@ -101,7 +101,7 @@ std::string Separated(const std::vector<Row>& rows, bool csv) {
     return text;
 }
 
-std::string Json(const RunReport& report, const lexoscope::CodePage& codePage) {
+std::string Json(const RunReport& report, const lexoscope::BufferText& codePage) {
     using Json = nlohmann::ordered_json;  // keys in the order written
     const lexoscope::GroupDetails& details = report.details;
     Json document;
@@ -141,7 +141,7 @@ std::string Json(const RunReport& report, const lexoscope::CodePage& codePage) {
 }  // namespace
 
 std::string FormatTable(Format format, const RunReport& report,
-                        const lexoscope::CodePage& codePage) {
+                        const lexoscope::BufferText& codePage) {
     switch (format) {
         case Format::Tsv:
             return Separated(Rows(report, codePage), false);

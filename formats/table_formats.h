@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "core/codepage.h"
+#include "core/buffer_text.h"
 #include "core/group_details.h"
 #include "formats/format.h"
 
@@ -19,6 +19,6 @@ struct RunReport {
 
 // The table as TSV, CSV (RFC 4180) or JSON, in UTF-8.
 std::string FormatTable(Format format, const RunReport& report,
-                        const lexoscope::CodePage& codePage);
+                        const lexoscope::BufferText& codePage);
 
 }  // namespace lexoscope::formats

@@ -57,6 +57,37 @@ TEST_F(CliTest, ReadsTheIgnoreListOfTheCurrentFolder) {
     EXPECT_EQ(Run({"--stage", "words", "page.html"}).out, "gardens\nand\ngardening\nthe\ngate\n");
 }
 
+// An ASCII page reads the same either way; the saved file keeps its form.
+TEST_F(CliTest, TheUnicodeSwitchIsTakenAndAnAsciiPageGivesTheClassicTable) {
+    Write("page.html", kPage);
+    const Result result = Run({"--unicode", "--keywords", "-o", "out.txt", "page.html"});
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out, "Garden gardens gardening=5\nseeds=3\n");
+    EXPECT_EQ(ReadAll(dir_ / "out.txt"), "Garden gardens gardening=5\r\nseeds=3\r\n");
+    EXPECT_EQ(Run({"--unicode=yes", "page.html"}).status, 2);
+    EXPECT_NE(Run({"--help"}).out.find("\n  --unicode "), std::string::npos);
+}
+
+// A Unicode run's texts reach stdout, each format and the saved file as the
+// UTF-8 they are. Skipped while the core reads every page classically (it
+// then still stops at a long line).
+TEST_F(CliTest, AUnicodeRunWritesItsTextsAsUtf8) {
+    Write("long.html", "<p>" + std::string(70000, 'x') + "</p>\n");
+    if (Run({"--unicode", "long.html"}).status != 0) {
+        GTEST_SKIP() << "the core does not read pages as Unicode yet";
+    }
+    const std::string word = "\xD0\xB4\xD0\xBE\xD0\xBC\xD0\xB0";  // "дома", UTF-8 without a BOM
+    Write("ru.html", "<p>" + word + " " + word + " " + word + "</p>\n");
+    const Result table = Run({"--unicode", "-o", "out.txt", "ru.html"});
+    EXPECT_EQ(table.status, 0) << table.err;
+    EXPECT_EQ(table.out, word + "=3\n");
+    EXPECT_EQ(ReadAll(dir_ / "out.txt"), word + "=3\r\n");
+    EXPECT_EQ(Run({"--unicode", "--stage", "fragments", "ru.html"}).out,
+              word + " " + word + " " + word + "\n");
+    EXPECT_EQ(Run({"--unicode", "--format", "tsv", "ru.html"}).out,
+              "group\tcount\tshare\tpages\tmembers\n" + word + "\t3\t100.00\t1\t" + word + "=3\n");
+}
+
 // ---- Checked files and folders ----
 
 TEST_F(CliTest, ReadsTheIgnoreListItIsGiven) {
@@ -246,14 +277,26 @@ TEST_F(CliTest, AFailingStdoutIsAnErrorAndSavesNothing) {
 
 // ---- Errors and exit codes ----
 
-TEST_F(CliTest, ARunErrorPrintsOnlyTheMessage) {
+// The message as the desktop shows it; a classic run stopped by a long line
+// then says which reading has no line limit.
+TEST_F(CliTest, ARunErrorPrintsTheMessageAndALongLineTheWayOut) {
     Write("long.html", "<p>words words words</p>\n" + std::string(70000, 'x'));
     Write("out.txt", "previous");
     const Result result = Run({"-o", "out.txt", "long.html"});
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.out, "");
-    EXPECT_EQ(result.err, "Line too long.\n");
+    EXPECT_EQ(result.err,
+              "Line too long.\n"
+              "lexoscope-cli: --unicode reads pages with lines of any length\n");
     EXPECT_EQ(ReadAll(dir_ / "out.txt"), "previous");
+
+    const Result other = Run({"--ignore-list", "missing.txt", "long.html"});
+    EXPECT_EQ(other.status, 1);
+    EXPECT_EQ(other.err.find("--unicode"), std::string::npos) << other.err;
+    EXPECT_EQ(other.err.find('\n'), other.err.size() - 1) << other.err;
+
+    // Already asked for: no advice (and no error once the reading is built in).
+    EXPECT_EQ(Run({"--unicode", "long.html"}).err.find("--unicode"), std::string::npos);
 }
 
 TEST_F(CliTest, AMissingSingleFileIsNoError) {

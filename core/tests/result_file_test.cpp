@@ -39,6 +39,22 @@ TEST(ResultFile, IsKeyEqualsValueWithCrLfAndNoHeader) {
     EXPECT_EQ(ResultFileBytes(ResultTable()), "");
 }
 
+// A Unicode run leaves UTF-8 keys: they are saved as they are, without a
+// byte-order mark, the lines ending in CR LF as in the classic file.
+TEST(ResultFile, AUnicodeTableIsSavedAsUtf8WithCrLf) {
+    TempDir dir;
+    ResultTable table;
+    table.AppendRow("\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E", "7");                       // 日本語
+    table.AppendRow("\xD0\xB4\xD0\xBE\xD0\xBC \xD0\xB4\xD0\xBE\xD0\xBC\xD0\xB0", "4");  // дом дома
+    table.AppendRow("caf\xC3\xA9", "3");                                                // café
+    const std::string path = dir.Path() + "/out.txt";
+    SaveResultFile(path, table);
+    EXPECT_EQ(ReadAll(path),
+              "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E=7\r\n"
+              "\xD0\xB4\xD0\xBE\xD0\xBC \xD0\xB4\xD0\xBE\xD0\xBC\xD0\xB0=4\r\n"
+              "caf\xC3\xA9=3\r\n");
+}
+
 TEST(ResultFile, ReplacesAnExistingFile) {
     TempDir dir;
     const std::string path = dir.Write("out.txt", "old content that is longer than the new");

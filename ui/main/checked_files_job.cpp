@@ -78,7 +78,7 @@ class ProgressRelay {
 }  // namespace
 
 RunOutcome RunCheckedFilesInBackground(
-    std::vector<FileEntry> entries, const std::string& codePageName, bool keywords,
+    std::vector<FileEntry> entries, const PageReading& reading,
     const std::function<void(const CheckedFilesProgress&)>& onProgress, ResultTable& table,
     const CheckedFilesJobOptions& options) {
     // The caller's stop, or the application's end.
@@ -87,7 +87,7 @@ RunOutcome RunCheckedFilesInBackground(
     std::exception_ptr error;
     RunOutcome outcome = RunOutcome::Finished;
     ResultTable result;
-    CodePage codePage = CodePage::Open(codePageName);
+    CodePage codePage = CodePage::Open(reading.codePageName);
     ProgressRelay relay(onProgress, options.progressInterval);
     if (onProgress && !entries.empty()) {
         relay.Report({1, entries.size(), false});
@@ -97,7 +97,8 @@ RunOutcome RunCheckedFilesInBackground(
         try {
             auto buffers = std::make_unique<Buffers>(codePage);
             RunSettings settings{codePage};
-            settings.keywords = keywords;
+            settings.keywords = reading.keywords;
+            settings.unicode = reading.unicode;
             CheckedRunOptions runOptions;
             runOptions.threads = options.threads;
             // The windows show the table alone after this run.

@@ -28,6 +28,14 @@ using CheckedPagesRunner =
     std::function<RunOutcome(const std::vector<FileEntry>& entries, const RunSettings& settings,
                              Buffers& buffers, const CheckedRunOptions& options)>;
 
+// How the run reads the pages: RunSettings without the code page itself,
+// which the run opens by name for its own use.
+struct PageReading {
+    std::string codePageName;
+    bool keywords = false;
+    bool unicode = false;
+};
+
 struct CheckedFilesJobOptions {
     // Pages worked on at once; 0: as many as the machine has cores.
     unsigned threads = 0;
@@ -44,7 +52,7 @@ struct CheckedFilesJobOptions {
 // taking events (the caller keeps them from starting anything). onProgress
 // is called on the calling thread as the run moves on, at most once every
 // progressInterval ms, and always with the last step once it has begun. The
-// run has a code page (opened by codePageName) and buffers of its own:
+// run has a code page (opened by reading.codePageName) and buffers of its own:
 // nothing the windows read is touched until it has ended, when its result
 // table is moved into table. The run stops, leaving table empty, when
 // options.stop is requested or the application exits meanwhile. An error of
@@ -52,7 +60,7 @@ struct CheckedFilesJobOptions {
 //
 // This is the one place where the desktop program meets the run's threads.
 RunOutcome RunCheckedFilesInBackground(
-    std::vector<FileEntry> entries, const std::string& codePageName, bool keywords,
+    std::vector<FileEntry> entries, const PageReading& reading,
     const std::function<void(const CheckedFilesProgress&)>& onProgress, ResultTable& table,
     const CheckedFilesJobOptions& options = {});
 

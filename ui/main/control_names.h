@@ -15,6 +15,8 @@ inline constexpr const char* kFolderEdit = "Box1Edit1";
 inline constexpr const char* kSubfoldersCheck = "Box1Check1";
 inline constexpr const char* kMaskEdit = "Box1Edit2";
 inline constexpr const char* kKeywordsCheck = "Box1Check2";
+// Added to the design: named by its role.
+inline constexpr const char* kUnicodeCheck = "UnicodeCheck";
 
 inline constexpr const char* kListBox = "Box2";
 inline constexpr const char* kSplitter = "Splitter1";

@@ -24,6 +24,10 @@ const MainWindowTexts kRussian = {
     "Отметьте пожалуйста файлы!\r(правая кл. мыши на списке)",
     "Файл %1 из %2",
     "Подсчёт слов...",
+    "Юникод",
+    "Читать страницы как Юникод: любое письмо и любая кодировка, строки любой длины",
+    "Текстовые файлы UTF-8 (*.txt)",
+    "Все файлы (*)",
 };
 
 const MainWindowTexts kEnglish = {
@@ -45,6 +49,10 @@ const MainWindowTexts kEnglish = {
     "Please select a files!\r(Click right mouse button on the list)",
     "File %1 of %2",
     "Counting the words...",
+    "Unicode",
+    "Read pages as Unicode: every script and encoding, lines of any length",
+    "UTF-8 text files (*.txt)",
+    "All files (*)",
 };
 
 }  // namespace
@@ -57,6 +65,13 @@ const MainWindowTexts kDesignedTexts = [] {
 
 const MainWindowTexts& TextsFor(Language language) {
     return language == Language::Russian ? kRussian : kEnglish;
+}
+
+QStringList SaveFilters(Language language, bool utf8) {
+    if (!utf8)
+        return {QStringLiteral("Txt files (*.txt)"), QStringLiteral("All files (*)")};
+    const MainWindowTexts& texts = TextsFor(language);
+    return {Text(texts.utf8TextFilter), Text(texts.allFilesFilter)};
 }
 
 }  // namespace lexoscope::ui

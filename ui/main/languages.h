@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include "ui/dialogs/language.h"
 
@@ -28,6 +29,12 @@ struct MainWindowTexts {
     // The progress window's step line: %1 and %2 are the entry and the count.
     const char* progressEntry;
     const char* progressLastStep;
+    // The Unicode reading's switch, in the free space right of the keywords box.
+    const char* unicodeCheck;
+    const char* unicodeHint;
+    // The save dialog's filters for a table of a Unicode run, whose file is UTF-8.
+    const char* utf8TextFilter;
+    const char* allFilesFilter;
 };
 
 const MainWindowTexts& TextsFor(Language language);
@@ -46,5 +53,10 @@ inline constexpr const char* kApplicationTitle = "Lexoscope";
 inline constexpr const char* kFolderButtonHint = "Выбрать исходную папку";
 // Never used as a mask: start-up puts the mask into the field first.
 inline constexpr const char* kDesignedMask = "htm xml php";
+
+// The save dialog's filters: English in both languages for the classic file
+// of code page bytes; for a Unicode run's table they say the file is UTF-8,
+// in the window's language.
+QStringList SaveFilters(Language language, bool utf8);
 
 }  // namespace lexoscope::ui

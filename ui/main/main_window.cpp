@@ -55,6 +55,9 @@ void MainWindow::RestoreSettings() {
     folder_ = programFolder_;
     mask_ = kDefaultMask;
     Guarded([this] { ApplyCodePageSetting(); });
+    // A value of its own, apart from the classic load: a bad one leaves the
+    // box off and the rest of start-up as it would be.
+    Guarded([this] { ApplyUnicodeSetting(); });
     Guarded([this] {
         LoadSettings();
         busy_ = false;
@@ -68,6 +71,14 @@ void MainWindow::ApplyCodePageSetting() {
     if (const std::optional<std::string> name = Settings().CodePage()) {
         // Assigned in place: the buffers and the table refer to this object.
         *codePage_ = CodePage::Open(*name);
+    }
+}
+
+void MainWindow::ApplyUnicodeSetting() {
+    if (const std::optional<bool> unicode = Settings().Unicode()) {
+        // Its handler would only write the same value back.
+        const QSignalBlocker blocker(unicodeCheck_);
+        unicodeCheck_->setChecked(*unicode);
     }
 }
 
@@ -206,6 +217,10 @@ void MainWindow::ToggleKeywords() {
     Guarded([this] { Settings().SetKeywords(keywordsCheck_->isChecked()); });
 }
 
+void MainWindow::ToggleUnicode() {
+    Guarded([this] { Settings().SetUnicode(unicodeCheck_->isChecked()); });
+}
+
 void MainWindow::RefreshFileList() {
     Guarded([this] {
         if (busy_)
@@ -259,6 +274,7 @@ void MainWindow::ClearBuffers() {
 RunSettings MainWindow::CurrentRunSettings() const {
     RunSettings settings{*codePage_};
     settings.keywords = keywordsCheck_->isChecked();
+    settings.unicode = unicodeCheck_->isChecked();
     return settings;
 }
 
@@ -274,9 +290,13 @@ void MainWindow::ShowSelectedFile() {
             folder_, fileListModel_->Item(static_cast<std::size_t>(selected.constFirst().row())));
         if (!PassesExistenceTest(path))
             return;
+        const RunSettings settings = CurrentRunSettings();
+        // The table shows (and saves) its texts as this run leaves them, also
+        // once the box has changed.
+        resultTableModel_->SetRowsUtf8(settings.unicode);
         busy_ = true;
         try {
-            RunSingleFile(path, CurrentRunSettings(), *buffers_);
+            runs_.singleFile(path, settings, *buffers_);
         } catch (...) {
             busy_ = false;
             resultTableModel_->Reload();
@@ -334,8 +354,12 @@ void MainWindow::CountCheckedFiles() {
         const MainWindowTexts& texts = TextsFor(language_);
         const QLocale locale(language_ == Language::Russian ? QLocale::Russian : QLocale::English);
         ProgressWindow* shown = progressWindow.get();
+        const RunSettings settings = CurrentRunSettings();
+        resultTableModel_->SetRowsUtf8(settings.unicode);
+        CheckedFilesJobOptions jobOptions;
+        jobOptions.runner = runs_.checkedPages;
         RunCheckedFilesInBackground(
-            std::move(entries), codePage_->Name(), keywordsCheck_->isChecked(),
+            std::move(entries), {codePage_->Name(), settings.keywords, settings.unicode},
             [&](const CheckedFilesProgress& progress) {
                 shown->SetStep(progress.lastStep
                                    ? Text(texts.progressLastStep)
@@ -343,7 +367,7 @@ void MainWindow::CountCheckedFiles() {
                                          .arg(locale.toString(qulonglong(progress.entry)),
                                               locale.toString(qulonglong(progress.count))));
             },
-            buffers_->table);
+            buffers_->table, jobOptions);
     } catch (const std::exception& error) {
         restore();
         ReportError(error);
@@ -356,7 +380,8 @@ void MainWindow::SaveTable() {
     Guarded([this] {
         if (busy_ || buffers_->table.Count() == 0)
             return;
-        const std::optional<QString> path = dialogs_->ChooseSaveFile(this);
+        const std::optional<QString> path =
+            dialogs_->ChooseSaveFile(this, SaveFilters(language_, resultTableModel_->RowsUtf8()));
         if (!path)
             return;
         SaveResultTable(*path, buffers_->table);

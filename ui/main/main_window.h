@@ -2,12 +2,14 @@
 
 #include <QPointer>
 #include <QWidget>
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "core/buffers.h"
 #include "core/codepage.h"
 #include "core/runs.h"
+#include "ui/main/checked_files_job.h"
 #include "ui/main/languages.h"
 #include "ui/main/qt_translations.h"
 #include "ui/main/user_dialogs.h"
@@ -27,6 +29,14 @@ namespace lexoscope::ui {
 class ClickLabel;
 class FileListModel;
 class ResultTableModel;
+
+// The core's runs as the main window calls them; tests put their own in
+// place to see what a run is given.
+struct AnalysisRuns {
+    std::function<void(const std::string& path, const RunSettings& settings, Buffers& buffers)>
+        singleFile = RunSingleFile;
+    CheckedPagesRunner checkedPages = RunCheckedPages;
+};
 
 // The main window: folder, mask and options at the top, the file list and
 // the word table in the middle, language links and the About and Close
@@ -54,6 +64,8 @@ class MainWindow : public QWidget {
     Language InterfaceLanguage() const { return language_; }
     bool Busy() const { return busy_; }
 
+    void SetAnalysisRuns(AnalysisRuns runs) { runs_ = std::move(runs); }
+
   public slots:
     // Start-up work, run from the event loop once the window is shown.
     void OnStartUp();
@@ -72,6 +84,8 @@ class MainWindow : public QWidget {
     // Store the check box's state; subfolders also rebuild the list.
     void ToggleSubfolders();
     void ToggleKeywords();
+    // Stores the Unicode box's state; the next run reads it.
+    void ToggleUnicode();
     // Lists the folder anew and shows the first file's table.
     void RefreshFileList();
     // The file list's pop-up menu.
@@ -98,6 +112,7 @@ class MainWindow : public QWidget {
 
     void RestoreSettings();
     void ApplyCodePageSetting();
+    void ApplyUnicodeSetting();
     void LoadSettings();
     void SetLanguage(Language language);
     void ApplyTexts(const MainWindowTexts& texts);
@@ -123,6 +138,7 @@ class MainWindow : public QWidget {
     // The analysis's code page and buffers; the buffers refer to the code page.
     std::unique_ptr<CodePage> codePage_;
     std::unique_ptr<Buffers> buffers_;
+    AnalysisRuns runs_;
 
     FileListModel* fileListModel_ = nullptr;
     ResultTableModel* resultTableModel_ = nullptr;
@@ -140,6 +156,7 @@ class MainWindow : public QWidget {
     QCheckBox* subfoldersCheck_ = nullptr;
     QLineEdit* maskEdit_ = nullptr;
     QCheckBox* keywordsCheck_ = nullptr;
+    QCheckBox* unicodeCheck_ = nullptr;
     QListView* fileListView_ = nullptr;
     QTableView* resultTableView_ = nullptr;
     QPushButton* countCheckedButton_ = nullptr;

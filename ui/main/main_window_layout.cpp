@@ -250,7 +250,8 @@ void MainWindow::BuildControls() {
     setTabOrder(folderEdit_, subfoldersCheck_);
     setTabOrder(subfoldersCheck_, maskEdit_);
     setTabOrder(maskEdit_, keywordsCheck_);
-    setTabOrder(keywordsCheck_, fileListView_);
+    setTabOrder(keywordsCheck_, unicodeCheck_);
+    setTabOrder(unicodeCheck_, fileListView_);
     setTabOrder(fileListView_, resultTableView_);
     setTabOrder(resultTableView_, countCheckedButton_);
     setTabOrder(countCheckedButton_, saveButton_);
@@ -273,6 +274,9 @@ QGroupBox* MainWindow::BuildFolderBox() {
     maskEdit_ = Named(new QLineEdit(box), control_name::kMaskEdit, QRect(456, 32, 217, 23));
     keywordsCheck_ =
         Named(new QCheckBox(box), control_name::kKeywordsCheck, QRect(16, 60, 289, 17));
+    // In the free space right of the keywords box, under the mask field:
+    // no control of the design moves.
+    unicodeCheck_ = Named(new QCheckBox(box), control_name::kUnicodeCheck, QRect(456, 60, 217, 17));
 
     for (QToolButton* button : {folderButton_, refreshButton_}) {
         button->setAutoRaise(true);
@@ -357,6 +361,7 @@ void MainWindow::ConnectHandlers() {
     connect(refreshButton_, &QToolButton::clicked, this, &MainWindow::RefreshFileList);
     connect(subfoldersCheck_, &QCheckBox::toggled, this, &MainWindow::ToggleSubfolders);
     connect(keywordsCheck_, &QCheckBox::toggled, this, &MainWindow::ToggleKeywords);
+    connect(unicodeCheck_, &QCheckBox::toggled, this, &MainWindow::ToggleUnicode);
     connect(countCheckedButton_, &QPushButton::clicked, this, &MainWindow::CountCheckedFiles);
     connect(saveButton_, &QPushButton::clicked, this, &MainWindow::SaveTable);
     connect(russianLabel_, &ClickLabel::clicked, this, &MainWindow::SwitchToRussian);
@@ -376,6 +381,8 @@ void MainWindow::ApplyTexts(const MainWindowTexts& texts) {
     maskLabel_->setText(Text(texts.maskLabel));
     refreshButton_->setToolTip(Text(texts.refreshHint));
     keywordsCheck_->setText(Text(texts.keywordsCheck));
+    unicodeCheck_->setText(Text(texts.unicodeCheck));
+    unicodeCheck_->setToolTip(Text(texts.unicodeHint));
     resultTableModel_->SetTitles(Text(texts.wordsTitle), Text(texts.frequencyTitle));
     resultTableView_->horizontalHeader()->viewport()->update();
     countCheckedButton_->setText(Text(texts.countCheckedButton));

@@ -20,8 +20,11 @@ QVariant ResultTableModel::data(const QModelIndex& index, int role) const {
     if ((role != Qt::DisplayRole && !toolTip) || !index.isValid() || index.row() >= rowCount())
         return {};
     const ResultRow& row = table_->Rows()[static_cast<std::size_t>(index.row())];
-    // The rows are 8-bit text of the analysis's code page.
-    const std::u16string text = codePage_->Widen(index.column() == 0 ? row.key : row.value);
+    const std::string& bytes = index.column() == 0 ? row.key : row.value;
+    if (rowsUtf8_)
+        return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
+    // 8-bit text of the analysis's code page.
+    const std::u16string text = codePage_->Widen(bytes);
     return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
 }
 

@@ -21,11 +21,16 @@ class ResultTableModel : public QAbstractTableModel {
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
     void SetTitles(const QString& words, const QString& frequency);
+    // What the rows hold: code page bytes (a classic run) or UTF-8 (a
+    // Unicode run). Set with the run that fills the table, before Reload.
+    void SetRowsUtf8(bool utf8) { rowsUtf8_ = utf8; }
+    bool RowsUtf8() const { return rowsUtf8_; }
     void Reload();
 
   private:
     const ResultTable* table_;
     const CodePage* codePage_;
+    bool rowsUtf8_ = false;
     QStringList titles_;
 };
 

@@ -65,6 +65,14 @@ void Settings::SetKeywords(bool on) {
     store_.WriteBool(setting::kKeywords, on);
 }
 
+std::optional<bool> Settings::Unicode() const {
+    return OptionalBool(setting::kUnicode);
+}
+
+void Settings::SetUnicode(bool on) {
+    store_.WriteBool(setting::kUnicode, on);
+}
+
 Language Settings::InterfaceLanguage() const {
     if (!store_.ValueExists(setting::kLanguage))
         return Language::Russian;

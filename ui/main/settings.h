@@ -33,6 +33,9 @@ class Settings {
     std::optional<bool> Keywords() const;
     void SetKeywords(bool on);
 
+    std::optional<bool> Unicode() const;
+    void SetUnicode(bool on);
+
     // Russian when no language is stored.
     Language InterfaceLanguage() const;
     void SetInterfaceLanguage(Language language);

@@ -22,6 +22,8 @@ inline constexpr const char* kKeywords = "Keywords";
 inline constexpr const char* kLanguage = "Language";
 // The code page of the analysis, such as "windows-1251"; absent by default.
 inline constexpr const char* kCodePage = "CodePage";
+// Boolean: read pages as Unicode; absent (as in older stores) means off.
+inline constexpr const char* kUnicode = "Unicode";
 }  // namespace setting
 
 // An accessor of the program's key in the per-user settings file

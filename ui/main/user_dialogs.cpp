@@ -54,17 +54,22 @@ class DesktopDialogs : public UserDialogs {
     }
 
     // One dialog for the program's life: it starts with the file name and the
-    // filter chosen at its previous use.
-    std::optional<QString> ChooseSaveFile(QWidget* owner) override {
+    // filter chosen at its previous use, also when the filters' texts change.
+    std::optional<QString> ChooseSaveFile(QWidget* owner, const QStringList& nameFilters) override {
         if (!saveDialog_) {
             saveDialog_ = new QFileDialog(owner);
             saveDialog_->setObjectName(QStringLiteral("SaveDialog1"));
             saveDialog_->setAcceptMode(QFileDialog::AcceptSave);
             saveDialog_->setFileMode(QFileDialog::AnyFile);
             saveDialog_->setDefaultSuffix(QStringLiteral("txt"));
-            saveDialog_->setNameFilters(
-                {QStringLiteral("Txt files (*.txt)"), QStringLiteral("All files (*)")});
+            saveDialog_->setNameFilters(nameFilters);
             saveDialog_->setSizeGripEnabled(true);
+        } else if (saveDialog_->nameFilters() != nameFilters) {
+            const qsizetype chosen =
+                saveDialog_->nameFilters().indexOf(saveDialog_->selectedNameFilter());
+            saveDialog_->setNameFilters(nameFilters);
+            if (chosen >= 0 && chosen < nameFilters.size())
+                saveDialog_->selectNameFilter(nameFilters[chosen]);
         }
         if (!lastSaved_.isEmpty())
             saveDialog_->selectFile(lastSaved_);

@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -23,8 +24,10 @@ class UserDialogs {
     virtual std::optional<std::string> ChooseFolder(const QString& title,
                                                     const std::string& initialFolder) = 0;
 
-    // The save dialog: the file to write, or nothing when the user cancels.
-    virtual std::optional<QString> ChooseSaveFile(QWidget* owner) = 0;
+    // The save dialog with these filters ("Name (*.ext)"): the file to write,
+    // or nothing when the user cancels.
+    virtual std::optional<QString> ChooseSaveFile(QWidget* owner,
+                                                  const QStringList& nameFilters) = 0;
 
     // Runs a window modal until it closes.
     virtual void RunModal(QDialog& dialog) = 0;

@@ -5,6 +5,7 @@
 #include <QTimer>
 #include <QtTest>
 #include <atomic>
+#include <optional>
 #include <random>
 #include <stdexcept>
 #include <stop_token>
@@ -22,6 +23,7 @@ using lexoscope::RunOutcome;
 using lexoscope::RunSettings;
 using lexoscope::ui::CheckedFilesJobOptions;
 using lexoscope::ui::CheckedFilesProgress;
+using lexoscope::ui::PageReading;
 using lexoscope::ui::RunCheckedFilesInBackground;
 
 namespace {
@@ -105,7 +107,7 @@ class CheckedFilesJobTest : public QObject {
         options.threads = threads;
         options.progressInterval = 0;
         const RunOutcome outcome = RunCheckedFilesInBackground(
-            entries, codePage.toStdString(), keywords,
+            entries, {codePage.toStdString(), keywords},
             [&](const CheckedFilesProgress& progress) { shown.append(progress); }, table, options);
         QCOMPARE(outcome, RunOutcome::Finished);
         QCOMPARE(table.RowTexts(), expected.RowTexts());
@@ -153,7 +155,7 @@ class CheckedFilesJobTest : public QObject {
         ticker.start(1);
         ResultTable table;
         RunCheckedFilesInBackground(
-            {{"a", true}, {"b", true}, {"c", false}}, "windows-1251", false,
+            {{"a", true}, {"b", true}, {"c", false}}, {"windows-1251"},
             [&](const CheckedFilesProgress& progress) {
                 shown.append(progress);
                 if (progress.lastStep)
@@ -169,6 +171,42 @@ class CheckedFilesJobTest : public QObject {
         QCOMPARE(shown.last().entry, std::size_t(3));
         QCOMPARE(shown.last().count, std::size_t(3));
         QCOMPARE(table.RowTexts(), std::vector<std::string>({"alpha=3"}));
+    }
+
+    // The run reads as asked: its own code page of that name, the keywords
+    // and the Unicode switch.
+    void the_run_is_given_the_page_reading_data() {
+        QTest::addColumn<QString>("codePage");
+        QTest::addColumn<bool>("keywords");
+        QTest::addColumn<bool>("unicode");
+        QTest::newRow("classic") << "windows-1251" << false << false;
+        QTest::newRow("keywords") << "windows-1252" << true << false;
+        QTest::newRow("unicode") << "windows-1251" << false << true;
+        QTest::newRow("unicode, keywords") << "windows-1252" << true << true;
+    }
+
+    void the_run_is_given_the_page_reading() {
+        QFETCH(QString, codePage);
+        QFETCH(bool, keywords);
+        QFETCH(bool, unicode);
+        QString seenCodePage;
+        std::optional<bool> seenKeywords;
+        std::optional<bool> seenUnicode;
+        CheckedFilesJobOptions options;
+        options.runner = [&](const std::vector<FileEntry>&, const RunSettings& settings, Buffers&,
+                             const CheckedRunOptions&) {
+            seenCodePage = QString::fromStdString(settings.codePage.Name());
+            seenKeywords = settings.keywords;
+            seenUnicode = settings.unicode;
+            return RunOutcome::Finished;
+        };
+        ResultTable table;
+        RunCheckedFilesInBackground({{"a", true}},
+                                    PageReading{codePage.toStdString(), keywords, unicode}, {},
+                                    table, options);
+        QCOMPARE(seenCodePage, codePage);
+        QCOMPARE(seenKeywords, std::optional<bool>(keywords));
+        QCOMPARE(seenUnicode, std::optional<bool>(unicode));
     }
 
     void an_error_of_the_run_is_rethrown_and_the_table_kept_data() {
@@ -193,7 +231,7 @@ class CheckedFilesJobTest : public QObject {
         options.threads = threads;
         QString message;
         try {
-            RunCheckedFilesInBackground(entries, "windows-1251", false, {}, table, options);
+            RunCheckedFilesInBackground(entries, {"windows-1251"}, {}, table, options);
         } catch (const lexoscope::Error& error) {
             message = error.what();
         }
@@ -220,7 +258,7 @@ class CheckedFilesJobTest : public QObject {
         ResultTable table;
         table.AppendRow("before", "2");
         const RunOutcome outcome = RunCheckedFilesInBackground(
-            entries, "windows-1251", false,
+            entries, {"windows-1251"},
             [&](const CheckedFilesProgress& progress) {
                 if (progress.entry >= 4)
                     stop.request_stop();
@@ -241,7 +279,7 @@ class CheckedFilesJobTest : public QObject {
         HeldRun held;
         ResultTable table;
         const RunOutcome outcome = RunCheckedFilesInBackground(
-            entries, "windows-1251", false,
+            entries, {"windows-1251"},
             [&](const CheckedFilesProgress& progress) {
                 if (progress.entry >= 4)
                     QCoreApplication::exit(0);

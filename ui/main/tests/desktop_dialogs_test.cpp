@@ -197,17 +197,31 @@ class DesktopDialogsTest : public QObject {
             return int(QDialog::Accepted);
         });
         QString startName;
+        QString startFilter;
         answers.Then([&](QDialog& dialog) {
             auto* edit = dialog.findChild<QLineEdit*>("fileNameEdit");
             startName = edit != nullptr ? edit->text() : "<no name field>";
+            auto* save = qobject_cast<QFileDialog*>(&dialog);
+            filters = save->nameFilters();
+            save->selectNameFilter(filters.last());
             return int(QDialog::Rejected);
         });
-        QCOMPARE(dialogs->ChooseSaveFile(&owner),
+        answers.Then([&](QDialog& dialog) {
+            startFilter = qobject_cast<QFileDialog*>(&dialog)->selectedNameFilter();
+            return int(QDialog::Rejected);
+        });
+        const QStringList classic = {"Txt files (*.txt)", "All files (*)"};
+        const QStringList utf8 = {"UTF-8 text files (*.txt)", "All files (*)"};
+        QCOMPARE(dialogs->ChooseSaveFile(&owner, classic),
                  std::optional<QString>(folder.path() + "/table.txt"));
-        QCOMPARE(filters, QStringList({"Txt files (*.txt)", "All files (*)"}));
+        QCOMPARE(filters, classic);
         QCOMPARE(suffix, QString("txt"));
-        QCOMPARE(dialogs->ChooseSaveFile(&owner), std::optional<QString>());
+        // Other filters' texts: the file name and the filter chosen stay.
+        QCOMPARE(dialogs->ChooseSaveFile(&owner, utf8), std::optional<QString>());
         QCOMPARE(startName, QString("table.txt"));
+        QCOMPARE(filters, utf8);
+        QCOMPARE(dialogs->ChooseSaveFile(&owner, classic), std::optional<QString>());
+        QCOMPARE(startFilter, QString("All files (*)"));
         QVERIFY(answers.AllUsed());
     }
 

@@ -90,13 +90,37 @@ class MainWindowControlsTest : public MainWindowFixture {
         QVERIFY(QTest::qWaitForWindowActive(window_.get()));
         Edit(control_name::kFolderEdit)->setFocus(Qt::TabFocusReason);
         QStringList order = {QApplication::focusWidget()->objectName()};
-        for (int i = 0; i < 9; ++i) {
+        for (int i = 0; i < 10; ++i) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             order.append(QApplication::focusWidget()->objectName());
         }
-        QCOMPARE(order,
-                 QStringList({"Box1Edit1", "Box1Check1", "Box1Edit2", "Box1Check2", "FListBox",
-                              "Page3List", "Page3Button1", "Page3Button2", "Button2", "Button1"}));
+        QCOMPARE(order, QStringList({"Box1Edit1", "Box1Check1", "Box1Edit2", "Box1Check2",
+                                     "UnicodeCheck", "FListBox", "Page3List", "Page3Button1",
+                                     "Page3Button2", "Button2", "Button1"}));
+    }
+
+    // The Unicode box was added to the design: it takes free space of the
+    // top group, covers no control and its caption fits in both languages.
+    void the_unicode_box_takes_free_space_of_the_top_group() {
+        Start();
+        auto* box = window_->findChild<QGroupBox*>("Box1");
+        QCheckBox* unicode = Check(control_name::kUnicodeCheck);
+        QVERIFY(unicode != nullptr);
+        QCOMPARE(unicode->parentWidget(), box);
+        QVERIFY(unicode->isVisible());
+        QCOMPARE(unicode->geometry(), QRect(456, 60, 217, 17));
+        QVERIFY(box->rect().contains(unicode->geometry()));
+        const QRect keywords = Check(control_name::kKeywordsCheck)->geometry();
+        QVERIFY(unicode->geometry().left() > keywords.right());
+        for (QWidget* other : box->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (other != unicode)
+                QVERIFY2(!other->geometry().intersects(unicode->geometry()),
+                         qPrintable(other->objectName()));
+        }
+        for (auto* language : {control_name::kRussianLabel, control_name::kEnglishLabel}) {
+            QTest::mouseClick(LangLabel(language), Qt::LeftButton);
+            QVERIFY2(unicode->sizeHint().width() <= unicode->width(), qPrintable(unicode->text()));
+        }
     }
 
     // Texts cut short by the list or the table can be read whole.

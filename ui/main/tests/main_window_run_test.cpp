@@ -16,6 +16,36 @@ class MainWindowRunTest : public MainWindowFixture {
         QVERIFY(TableRows().join(' ').contains("kilo"));
     }
 
+    // Both runs read as the Unicode box says at the moment they start.
+    void the_unicode_box_is_read_by_both_runs() {
+        WritePage("a.htm", Words("alpha", 3));
+        Start();
+        QList<bool> singleFile;
+        QList<bool> checkedFiles;
+        lexoscope::ui::AnalysisRuns runs;
+        runs.singleFile = [&](const std::string& path, const lexoscope::RunSettings& settings,
+                              lexoscope::Buffers& buffers) {
+            singleFile.append(settings.unicode);
+            lexoscope::RunSingleFile(path, settings, buffers);
+        };
+        runs.checkedPages = [&](const std::vector<lexoscope::FileEntry>& entries,
+                                const lexoscope::RunSettings& settings, lexoscope::Buffers& buffers,
+                                const lexoscope::CheckedRunOptions& options) {
+            checkedFiles.append(settings.unicode);
+            return lexoscope::RunCheckedPages(entries, settings, buffers, options);
+        };
+        window_->SetAnalysisRuns(runs);
+        window_->CheckAll();
+        for (const bool unicode : {true, false}) {
+            Check(control_name::kUnicodeCheck)->setChecked(unicode);
+            ClickItem(0);
+            window_->CountCheckedFiles();
+        }
+        QCOMPARE(singleFile, QList<bool>({true, false}));
+        QCOMPARE(checkedFiles, QList<bool>({true, false}));
+        QCOMPARE(TableRows(), QStringList({"alpha=3"}));
+    }
+
     void the_checked_files_run_skips_a_missing_file() {
         WritePage("a.htm", Words("alpha", 3));
         WritePage("b.htm", Words("bravo", 4));

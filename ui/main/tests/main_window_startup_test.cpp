@@ -114,6 +114,56 @@ class MainWindowStartUpTest : public MainWindowFixture {
         }
     }
 
+    // A value of its own: absent (a store of an older program) is off; a
+    // value that cannot be read is reported, leaves the box off and the rest
+    // of start-up as it would be.
+    void the_unicode_box_starts_as_stored_data() {
+        QTest::addColumn<QByteArray>("values");
+        QTest::addColumn<bool>("checked");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("absent") << QByteArray("\"Keywords\"=dword:00000001") << false << "";
+        QTest::newRow("on") << QByteArray("\"Unicode\"=dword:00000001") << true << "";
+        QTest::newRow("off") << QByteArray("\"Unicode\"=dword:00000000") << false << "";
+        QTest::newRow("any other number") << QByteArray("\"Unicode\"=dword:00000005") << true << "";
+        QTest::newRow("text") << QByteArray("\"Unicode\"=\"1\"") << false
+                              << "Invalid data type for 'Unicode'";
+    }
+
+    void the_unicode_box_starts_as_stored() {
+        QFETCH(QByteArray, values);
+        QFETCH(bool, checked);
+        QFETCH(QString, error);
+        WriteStore(values + "\n\"Language\"=dword:00000002");
+        WritePage("a.htm", Words("alpha", 3));
+        Start();
+        QCOMPARE(Check(control_name::kUnicodeCheck)->isChecked(), checked);
+        QCOMPARE(BoxTexts(), error.isEmpty() ? QStringList() : QStringList({error}));
+        QCOMPARE(HeaderTitle(0), QString("Words"));
+        QCOMPARE(TableRows(), QStringList({"alpha=3"}));
+        QCOMPARE(StoredLine("Unicode").isEmpty(), !values.contains("Unicode"));
+    }
+
+    // Written at each change, as the other boxes, and read at the next start.
+    void the_unicode_box_is_stored_and_restored() {
+        Start();
+        QCheckBox* unicode = Check(control_name::kUnicodeCheck);
+        QVERIFY(!unicode->isChecked());
+        QVERIFY(StoredLine("Unicode").isEmpty());
+        const QPoint onIndicator(6, unicode->height() / 2);
+        QTest::mouseClick(unicode, Qt::LeftButton, {}, onIndicator);
+        QCOMPARE(StoredLine("Unicode"), QByteArray("\"Unicode\"=dword:00000001"));
+        window_.reset();
+        Start();
+        QVERIFY(Check(control_name::kUnicodeCheck)->isChecked());
+        QCOMPARE(StoredLine("Unicode"), QByteArray("\"Unicode\"=dword:00000001"));
+        QTest::mouseClick(Check(control_name::kUnicodeCheck), Qt::LeftButton, {}, onIndicator);
+        QCOMPARE(StoredLine("Unicode"), QByteArray("\"Unicode\"=dword:00000000"));
+        window_.reset();
+        Start();
+        QVERIFY(!Check(control_name::kUnicodeCheck)->isChecked());
+        QCOMPARE(BoxTexts(), QStringList());
+    }
+
     void the_code_page_setting_decodes_the_pages() {
         WriteStore("\"CodePage\"=\"windows-1251\"");
         WritePage("a.htm", Words("\xea\xee\xf8\xea\xe0", 3));  // a Russian word in windows-1251
@@ -181,6 +231,10 @@ class MainWindowStartUpTest : public MainWindowFixture {
             {"ClearSelectItem", "Снять отметки", "Uncheck all"},
             {"Button1", "О программе", "About"},
             {"Button2", "Закрыть", "Close"},
+            {"UnicodeCheck", "Юникод", "Unicode"},
+            {"UnicodeCheck.toolTip",
+             "Читать страницы как Юникод: любое письмо и любая кодировка, строки любой длины",
+             "Read pages as Unicode: every script and encoding, lines of any length"},
             {"LangLabel1", "Ru", "Ru"},
             {"LangLabel2", "En", "En"},
             {"Form1.windowTitle", "Lexoscope v1.0", "Lexoscope v1.0"},
