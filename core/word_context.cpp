@@ -43,7 +43,7 @@ class ContextFinder {
         : settings_(settings),
           ignored_(settings.codePage, ReadIgnoreList(settings.ignoreListPath)) {
         for (const GroupMember& member : group.members) {
-            left_[member.spelling] += member.count;
+            stillToFind_[member.spelling] += member.count;
         }
     }
 
@@ -84,8 +84,8 @@ class ContextFinder {
         if (NeedsCharacterEdits(word)) {
             EditCharacters(word);
         }
-        const auto member = left_.find(word);
-        if (member == left_.end() || member->second == 0) {
+        const auto member = stillToFind_.find(word);
+        if (member == stillToFind_.end() || member->second == 0) {
             return false;
         }
         // A head holding a digit is the group's at its first occurrence only.
@@ -95,8 +95,8 @@ class ContextFinder {
 
     const WordContextSettings& settings_;
     const IgnoreSet ignored_;
-    TextMap<std::int64_t> left_;  // occurrences of each member still to find
-    std::string text_;            // the page's fragments, one blank apart
+    TextMap<std::int64_t> stillToFind_;  // occurrences of each member still to find
+    std::string text_;                   // the page's fragments, one blank apart
     std::vector<PlacedFragment> placed_;
 };
 

@@ -142,7 +142,13 @@ TEST(WordContext, APageThatCannotBeReadAgainIsAnError) {
     const std::string path = dir.Write("a.html", "<p>garden</p>");
     GroupDetail group{"garden", 1, {{"garden", 1}}, {{0, 1}}};
     const Pages pages = {path + ".gone"};
-    EXPECT_THROW(FindWordContexts(group, pages, {.codePage = Cp1251()}), Error);
+    EXPECT_THROW(FindWordContexts(group, pages,
+                                  {.codePage = Cp1251(),
+                                   .keywords = false,
+                                   .ignoreListPath = kIgnoreListName,
+                                   .reading = PageReading::Checked,
+                                   .width = 40}),
+                 Error);
 }
 
 }  // namespace
