@@ -4,11 +4,13 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cli/options.h"
@@ -112,6 +114,28 @@ void RunChecked(const cli::Options& options, const std::vector<std::string>& pat
     lexoscope::RunCheckedPages(entries, settings, buffers, runOptions);
 }
 
+// The language of the messages the user reads, as gettext picks it: the
+// locale of LC_ALL, LC_MESSAGES or LANG, whichever is set first, unless
+// LANGUAGE names one (which counts only when the locale is not C).
+lexoscope::formats::ReportLanguage LanguageOfLocale() {
+    const auto value = [](const char* name) {
+        const char* text = std::getenv(name);
+        return std::string_view(text != nullptr ? text : "");
+    };
+    std::string_view locale;
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        if (locale.empty()) {
+            locale = value(name);
+        }
+    }
+    if (locale.empty() || locale == "C" || locale.starts_with("C.") || locale == "POSIX") {
+        return lexoscope::formats::ReportLanguage::English;
+    }
+    const std::string_view chosen = value("LANGUAGE").empty() ? locale : value("LANGUAGE");
+    return chosen.starts_with("ru") ? lexoscope::formats::ReportLanguage::Russian
+                                    : lexoscope::formats::ReportLanguage::English;
+}
+
 // What a run produces: the text for stdout and the result file, written
 // but not yet in place, so that a failing stdout leaves the file as it was.
 struct Outcome {
@@ -154,7 +178,8 @@ Outcome Run(const cli::Options& options, const CodePage& codePage) {
     }
     lexoscope::Buffers buffers(codePage);
     // The classic table alone needs no details.
-    const bool detailed = options.format.value_or(cli::Format::Text) != cli::Format::Text;
+    const bool detailed =
+        options.format.value_or(cli::Format::Text) != cli::Format::Text || options.perPage;
     lexoscope::GroupDetails details;
     lexoscope::RunSettings settings{codePage, options.keywords, options.ignoreList};
     if (detailed) {
@@ -172,13 +197,15 @@ Outcome Run(const cli::Options& options, const CodePage& codePage) {
     }
 
     Outcome outcome;
-    if (detailed) {
-        const lexoscope::formats::RunReport report{
-            .pagesRead = pagesRead,
-            .pagesPassedOver = static_cast<std::int64_t>(paths.size()) - pagesRead,
-            .details = details,
-            .perPage = options.perPage,
-        };
+    const lexoscope::formats::RunReport report{
+        .pagesRead = pagesRead,
+        .pagesPassedOver = static_cast<std::int64_t>(paths.size()) - pagesRead,
+        .details = details,
+        .perPage = options.perPage,
+        .language = options.language.value_or(LanguageOfLocale()),
+        .extraTables = {},
+    };
+    if (options.format.value_or(cli::Format::Text) != cli::Format::Text) {
         outcome.text = lexoscope::formats::FormatTable(*options.format, report, codePage);
         if (!options.output.empty()) {
             outcome.resultFile =
@@ -190,7 +217,7 @@ Outcome Run(const cli::Options& options, const CodePage& codePage) {
         std::string bytes = lexoscope::ResultFileBytes(buffers.table);
         if (options.format) {
             // --format text: the file as stdout shows it.
-            bytes = Lines(buffers.table.RowTexts(), codePage);
+            bytes = lexoscope::formats::TextTable(buffers.table.RowTexts(), report, codePage);
         }
         outcome.resultFile = std::make_unique<lexoscope::ResultFileWriter>(options.output, bytes);
     }
@@ -204,7 +231,8 @@ Outcome Run(const cli::Options& options, const CodePage& codePage) {
                 codePage);
             break;
         case cli::Stage::Table:
-            outcome.text = Lines(buffers.table.RowTexts(), codePage);
+            outcome.text =
+                lexoscope::formats::TextTable(buffers.table.RowTexts(), report, codePage);
             break;
     }
     return outcome;

@@ -5,20 +5,13 @@
 #include <nlohmann/json.hpp>
 #include <vector>
 
+#include "formats/html_report.h"
+
 namespace lexoscope::formats {
 
 namespace {
 
 using lexoscope::GroupDetail;
-
-// The group's share of all words counted, in percent, to two decimals.
-double Share(const GroupDetail& group, std::int64_t words) {
-    if (words == 0) {
-        return 0;
-    }
-    return std::round(static_cast<double>(group.count) * 10000.0 / static_cast<double>(words)) /
-           100.0;
-}
 
 std::string ShareText(double share) {
     char text[32];
@@ -140,6 +133,32 @@ std::string Json(const RunReport& report, const lexoscope::CodePage& codePage) {
 
 }  // namespace
 
+double Share(const GroupDetail& group, std::int64_t words) {
+    if (words == 0) {
+        return 0;
+    }
+    return std::round(static_cast<double>(group.count) * 10000.0 / static_cast<double>(words)) /
+           100.0;
+}
+
+std::string TextTable(const std::vector<std::string>& rowTexts, const RunReport& report,
+                      const lexoscope::CodePage& codePage) {
+    const std::vector<GroupDetail>& groups = report.details.Groups();
+    std::string text;
+    for (std::size_t row = 0; row < rowTexts.size(); ++row) {
+        text += codePage.ToUtf8(rowTexts[row]) + "\n";
+        if (!report.perPage || row >= groups.size()) {
+            continue;
+        }
+        for (const lexoscope::PageCount& page : groups[row].pages) {
+            // One line per page, whatever its name holds.
+            text += "  " + TsvField(report.details.Pages()[page.page]) + ": " +
+                    std::to_string(page.count) + "\n";
+        }
+    }
+    return text;
+}
+
 std::string FormatTable(Format format, const RunReport& report,
                         const lexoscope::CodePage& codePage) {
     switch (format) {
@@ -149,6 +168,8 @@ std::string FormatTable(Format format, const RunReport& report,
             return Separated(Rows(report, codePage), true);
         case Format::Json:
             return Json(report, codePage);
+        case Format::Html:
+            return HtmlReport(report, codePage);
         case Format::Text:
             break;
     }
