@@ -37,7 +37,9 @@ class QuietDialogs : public UserDialogs {
     std::optional<std::string> ChooseFolder(const QString&, const std::string&) override {
         return std::nullopt;
     }
-    std::optional<QString> ChooseSaveFile(QWidget*) override { return std::nullopt; }
+    std::optional<QString> ChooseSaveFile(QWidget*, const QStringList&) override {
+        return std::nullopt;
+    }
     void RunModal(QDialog&) override {}
 };
 

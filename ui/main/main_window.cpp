@@ -19,7 +19,7 @@
 #include "ui/main/checked_files_job.h"
 #include "ui/main/file_list_model.h"
 #include "ui/main/result_table_model.h"
-#include "ui/main/save_result.h"
+#include "ui/main/save_formats.h"
 #include "ui/main/settings.h"
 
 namespace lexoscope::ui {
@@ -253,6 +253,7 @@ void MainWindow::UncheckAll() {
 
 void MainWindow::ClearBuffers() {
     buffers_->Clear();
+    details_ = std::make_unique<RunDetails>();
     resultTableModel_->Reload();
 }
 
@@ -276,7 +277,10 @@ void MainWindow::ShowSelectedFile() {
             return;
         busy_ = true;
         try {
-            RunSingleFile(path, CurrentRunSettings(), *buffers_);
+            RunSettings settings = CurrentRunSettings();
+            settings.details = &details_->groups;
+            details_->pagesRead = 1;
+            RunSingleFile(path, settings, *buffers_);
         } catch (...) {
             busy_ = false;
             resultTableModel_->Reload();
@@ -334,6 +338,8 @@ void MainWindow::CountCheckedFiles() {
         const MainWindowTexts& texts = TextsFor(language_);
         const QLocale locale(language_ == Language::Russian ? QLocale::Russian : QLocale::English);
         ProgressWindow* shown = progressWindow.get();
+        CheckedFilesJobOptions jobOptions;
+        jobOptions.details = details_.get();
         RunCheckedFilesInBackground(
             std::move(entries), codePage_->Name(), keywordsCheck_->isChecked(),
             [&](const CheckedFilesProgress& progress) {
@@ -343,7 +349,7 @@ void MainWindow::CountCheckedFiles() {
                                          .arg(locale.toString(qulonglong(progress.entry)),
                                               locale.toString(qulonglong(progress.count))));
             },
-            buffers_->table);
+            buffers_->table, jobOptions);
     } catch (const std::exception& error) {
         restore();
         ReportError(error);
@@ -356,10 +362,11 @@ void MainWindow::SaveTable() {
     Guarded([this] {
         if (busy_ || buffers_->table.Count() == 0)
             return;
-        const std::optional<QString> path = dialogs_->ChooseSaveFile(this);
+        const std::optional<QString> path =
+            dialogs_->ChooseSaveFile(this, SaveNameFilters(language_));
         if (!path)
             return;
-        SaveResultTable(*path, buffers_->table);
+        SaveTableAs(*path, buffers_->table, *details_, *codePage_, language_);
     });
 }
 

@@ -10,6 +10,7 @@
 #include "core/runs.h"
 #include "ui/main/languages.h"
 #include "ui/main/qt_translations.h"
+#include "ui/main/run_details.h"
 #include "ui/main/user_dialogs.h"
 
 class QCheckBox;
@@ -123,6 +124,8 @@ class MainWindow : public QWidget {
     // The analysis's code page and buffers; the buffers refer to the code page.
     std::unique_ptr<CodePage> codePage_;
     std::unique_ptr<Buffers> buffers_;
+    // What the table's run found besides the table, for the saved formats.
+    std::unique_ptr<RunDetails> details_ = std::make_unique<RunDetails>();
 
     FileListModel* fileListModel_ = nullptr;
     ResultTableModel* resultTableModel_ = nullptr;

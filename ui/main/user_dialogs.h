@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -23,8 +24,11 @@ class UserDialogs {
     virtual std::optional<std::string> ChooseFolder(const QString& title,
                                                     const std::string& initialFolder) = 0;
 
-    // The save dialog: the file to write, or nothing when the user cancels.
-    virtual std::optional<QString> ChooseSaveFile(QWidget* owner) = 0;
+    // The save dialog offering the file types of nameFilters ("Name (*.ext)",
+    // the first chosen at first): the file to write, or nothing when the user
+    // cancels. A name typed without a suffix gets the chosen type's.
+    virtual std::optional<QString> ChooseSaveFile(QWidget* owner,
+                                                  const QStringList& nameFilters) = 0;
 
     // Runs a window modal until it closes.
     virtual void RunModal(QDialog& dialog) = 0;

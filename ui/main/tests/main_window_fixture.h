@@ -53,6 +53,7 @@ class FakeDialogs : public UserDialogs {
     std::optional<QString> saveAnswer;
     int saveRequests = 0;
 
+    QStringList saveFilters;  // those of the last save request
     std::function<void(QDialog&)> onModal;
     int modalRuns = 0;
 
@@ -65,8 +66,9 @@ class FakeDialogs : public UserDialogs {
         folderInitials.push_back(initialFolder);
         return folderAnswer;
     }
-    std::optional<QString> ChooseSaveFile(QWidget*) override {
+    std::optional<QString> ChooseSaveFile(QWidget*, const QStringList& nameFilters) override {
         ++saveRequests;
+        saveFilters = nameFilters;
         return saveAnswer;
     }
     void RunModal(QDialog& dialog) override {
