@@ -4,11 +4,13 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cli/context_output.h"
@@ -114,6 +116,28 @@ void RunChecked(const cli::Options& options, const std::vector<std::string>& pat
     lexoscope::RunCheckedPages(entries, settings, buffers, runOptions);
 }
 
+// The language of the messages the user reads, as gettext picks it: the
+// locale of LC_ALL, LC_MESSAGES or LANG, whichever is set first, unless
+// LANGUAGE names one (which counts only when the locale is not C).
+lexoscope::formats::ReportLanguage LanguageOfLocale() {
+    const auto value = [](const char* name) {
+        const char* text = std::getenv(name);
+        return std::string_view(text != nullptr ? text : "");
+    };
+    std::string_view locale;
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        if (locale.empty()) {
+            locale = value(name);
+        }
+    }
+    if (locale.empty() || locale == "C" || locale.starts_with("C.") || locale == "POSIX") {
+        return lexoscope::formats::ReportLanguage::English;
+    }
+    const std::string_view chosen = value("LANGUAGE").empty() ? locale : value("LANGUAGE");
+    return chosen.starts_with("ru") ? lexoscope::formats::ReportLanguage::Russian
+                                    : lexoscope::formats::ReportLanguage::English;
+}
+
 // What a run produces: the text for stdout and the result file, written
 // but not yet in place, so that a failing stdout leaves the file as it was.
 struct Outcome {
@@ -158,7 +182,8 @@ Outcome Run(const cli::Options& options, const CodePage& codePage, const std::st
     lexoscope::Buffers buffers(codePage);
     // The classic table alone needs no details.
     const bool detailed =
-        options.format.value_or(cli::Format::Text) != cli::Format::Text || !contextWord.empty();
+        options.format.value_or(cli::Format::Text) != cli::Format::Text || options.perPage ||
+        !contextWord.empty();
     lexoscope::GroupDetails details;
     if (!contextWord.empty()) {
         details.Follow(contextWord);
@@ -190,13 +215,15 @@ Outcome Run(const cli::Options& options, const CodePage& codePage, const std::st
         }
         return outcome;
     }
-    if (detailed) {
-        const lexoscope::formats::RunReport report{
-            .pagesRead = pagesRead,
-            .pagesPassedOver = static_cast<std::int64_t>(paths.size()) - pagesRead,
-            .details = details,
-            .perPage = options.perPage,
-        };
+    const lexoscope::formats::RunReport report{
+        .pagesRead = pagesRead,
+        .pagesPassedOver = static_cast<std::int64_t>(paths.size()) - pagesRead,
+        .details = details,
+        .perPage = options.perPage,
+        .language = options.language.value_or(LanguageOfLocale()),
+        .extraTables = {},
+    };
+    if (options.format.value_or(cli::Format::Text) != cli::Format::Text) {
         outcome.text = lexoscope::formats::FormatTable(*options.format, report, buffered);
         if (!options.output.empty()) {
             outcome.resultFile =
@@ -208,7 +235,7 @@ Outcome Run(const cli::Options& options, const CodePage& codePage, const std::st
         std::string bytes = lexoscope::ResultFileBytes(buffers.table);
         if (options.format) {
             // --format text: the file as stdout shows it.
-            bytes = Lines(buffers.table.RowTexts(), buffered);
+            bytes = lexoscope::formats::TextTable(buffers.table.RowTexts(), report, buffered);
         }
         outcome.resultFile = std::make_unique<lexoscope::ResultFileWriter>(options.output, bytes);
     }
@@ -222,7 +249,8 @@ Outcome Run(const cli::Options& options, const CodePage& codePage, const std::st
                 buffered);
             break;
         case cli::Stage::Table:
-            outcome.text = Lines(buffers.table.RowTexts(), buffered);
+            outcome.text =
+                lexoscope::formats::TextTable(buffers.table.RowTexts(), report, buffered);
             break;
     }
     return outcome;

@@ -26,12 +26,22 @@ const char* const kUsage =
     "  --ignore-list FILE     the words to leave out, one a line\n"
     "                         (default IgnoreList.txt in the current folder)\n"
     "  --stage STAGE          print fragments, words or table (default table)\n"
-    "  --format FORMAT        the table as text, tsv, csv or json (default text)\n"
-    "  --per-page             with --format: the pages of each group, one row\n"
-    "                         per group and page in TSV and CSV\n"
-    "  --context WORD         every occurrence of the group WORD belongs to, as\n"
-    "                         page:line: text (with --format json: an array)\n"
-    "  --width N              --context: characters of text either side (default 40)\n"
+    "  --format FORMAT        the table as text, tsv, csv, json or html (default text)
+"
+    "  --per-page             the pages of each group: indented lines in text,
+"
+    "                         one row per group and page in TSV and CSV
+"
+    "  --lang LANG            --format html: the report in en or ru
+"
+    "                         (default from the locale)
+"
+    "  --context WORD         every occurrence of the group WORD belongs to, as
+"
+    "                         page:line: text (with --format json: an array)
+"
+    "  --width N              --context: characters of text either side (default 40)
+"
     "  -o, --output FILE      also save the table (without --format: key=value,\n"
     "                         CR LF, code page bytes or UTF-8 with --unicode;\n"
     "                         else in that format)\n"
@@ -89,7 +99,20 @@ Format ParseFormat(const std::string& text) {
     if (text == "json") {
         return Format::Json;
     }
-    throw UsageError("unknown format \"" + text + "\" (text, tsv, csv or json)");
+    if (text == "html") {
+        return Format::Html;
+    }
+    throw UsageError("unknown format \"" + text + "\" (text, tsv, csv, json or html)");
+}
+
+lexoscope::formats::ReportLanguage ParseLanguage(const std::string& text) {
+    if (text == "en") {
+        return lexoscope::formats::ReportLanguage::English;
+    }
+    if (text == "ru") {
+        return lexoscope::formats::ReportLanguage::Russian;
+    }
+    throw UsageError("unknown language \"" + text + "\" (en or ru)");
 }
 
 // CLI11's own messages, in the words of the rest of the program where they
@@ -129,6 +152,7 @@ Options ParseOptions(const std::vector<std::string>& args) {
     std::string stage;
     std::string format;
     std::string threads;
+    std::string language;
 
     CLI::App app("lexoscope-cli");
     app.set_help_flag();  // the help is kUsage, printed by main
@@ -148,7 +172,8 @@ Options ParseOptions(const std::vector<std::string>& args) {
     CLI::Option* ignoreList = app.add_option("--ignore-list", options.ignoreList);
     app.add_option("--stage", stage);
     CLI::Option* formatGiven = app.add_option("--format", format);
-    CLI::Option* perPage = app.add_flag("--per-page", options.perPage);
+    app.add_flag("--per-page", options.perPage);
+    CLI::Option* languageGiven = app.add_option("--lang", language);
     CLI::Option* output = app.add_option("-o,--output", options.output);
     CLI::Option* threadsGiven = app.add_option("--threads", threads);
     app.add_flag("-q,--quiet", options.quiet);
@@ -182,6 +207,9 @@ Options ParseOptions(const std::vector<std::string>& args) {
     if (threadsGiven->count() > 0) {
         options.threads = ParseThreads(threads);
     }
+    if (languageGiven->count() > 0) {
+        options.language = ParseLanguage(language);
+    }
     options.ignoreListNamed = ignoreList->count() > 0;
     const bool dirGiven = dir->count() > 0;
     const bool dirOnlyGiven =
@@ -204,8 +232,14 @@ Options ParseOptions(const std::vector<std::string>& args) {
     if (options.format && options.stage != Stage::Table) {
         throw UsageError("--format writes the table: it does not go with --stage");
     }
-    if (perPage->count() > 0 && options.format.value_or(Format::Text) == Format::Text) {
-        throw UsageError("--per-page goes with --format tsv, csv or json");
+    if (options.perPage && options.stage != Stage::Table) {
+        throw UsageError("--per-page goes with the table: it does not go with --stage");
+    }
+    if (options.perPage && options.list) {
+        throw UsageError("--list prints no table: --per-page does not go with it");
+    }
+    if (options.language && options.format != Format::Html) {
+        throw UsageError("--lang goes with --format html");
     }
     if (widthGiven->count() > 0) {
         options.width = ParseWidth(width);

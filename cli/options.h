@@ -33,10 +33,12 @@ struct Options {
     std::string ignoreList = "IgnoreList.txt";
     bool ignoreListNamed = false;  // then it must exist
     bool perPage = false;          // --format: each group's pages
-    unsigned threads = 0;          // pages worked on at once in a checked run; 0: every core
-    bool quiet = false;            // no progress line
-    std::string context;           // --context: the word, in UTF-8; empty: none
-    std::size_t width = 40;        // --context: characters either side
+    // The HTML report's language; not given: from the locale.
+    std::optional<lexoscope::formats::ReportLanguage> language;
+    unsigned threads = 0;    // pages worked on at once in a checked run; 0: every core
+    bool quiet = false;      // no progress line
+    std::string context;     // --context: the word, in UTF-8; empty: none
+    std::size_t width = 40;  // --context: characters either side
     bool help = false;
     bool version = false;
 };

@@ -3,6 +3,9 @@
 namespace lexoscope::formats {
 
 // How the table leaves the program: Text is the classic key=value form.
-enum class Format { Text, Tsv, Csv, Json };
+enum class Format { Text, Tsv, Csv, Json, Html };
+
+// The language of the HTML report's own texts.
+enum class ReportLanguage { English, Russian };
 
 }  // namespace lexoscope::formats

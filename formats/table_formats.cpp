@@ -5,20 +5,13 @@
 #include <nlohmann/json.hpp>
 #include <vector>
 
+#include "formats/html_report.h"
+
 namespace lexoscope::formats {
 
 namespace {
 
 using lexoscope::GroupDetail;
-
-// The group's share of all words counted, in percent, to two decimals.
-double Share(const GroupDetail& group, std::int64_t words) {
-    if (words == 0) {
-        return 0;
-    }
-    return std::round(static_cast<double>(group.count) * 10000.0 / static_cast<double>(words)) /
-           100.0;
-}
 
 std::string ShareText(double share) {
     char text[32];
@@ -28,27 +21,27 @@ std::string ShareText(double share) {
 
 // "plant=10; plants=5": words may hold blanks, so the pairs are set apart
 // by "; ".
-std::string MembersText(const GroupDetail& group, const lexoscope::BufferText& codePage) {
+std::string MembersText(const GroupDetail& group, const lexoscope::BufferText& bufferText) {
     std::string text;
     for (const lexoscope::GroupMember& member : group.members) {
         if (!text.empty()) {
             text += "; ";
         }
-        text += codePage.ToUtf8(member.spelling) + "=" + std::to_string(member.count);
+        text += bufferText.ToUtf8(member.spelling) + "=" + std::to_string(member.count);
     }
     return text;
 }
 
 using Row = std::vector<std::string>;
 
-std::vector<Row> Rows(const RunReport& report, const lexoscope::BufferText& codePage) {
+std::vector<Row> Rows(const RunReport& report, const lexoscope::BufferText& bufferText) {
     const lexoscope::GroupDetails& details = report.details;
     std::vector<Row> rows;
     if (report.perPage) {
         rows.push_back({"group", "page", "count"});
         for (const GroupDetail& group : details.Groups()) {
             for (const lexoscope::PageCount& page : group.pages) {
-                rows.push_back({codePage.ToUtf8(group.head), details.Pages()[page.page],
+                rows.push_back({bufferText.ToUtf8(group.head), details.Pages()[page.page],
                                 std::to_string(page.count)});
             }
         }
@@ -56,9 +49,9 @@ std::vector<Row> Rows(const RunReport& report, const lexoscope::BufferText& code
     }
     rows.push_back({"group", "count", "share", "pages", "members"});
     for (const GroupDetail& group : details.Groups()) {
-        rows.push_back({codePage.ToUtf8(group.head), std::to_string(group.count),
+        rows.push_back({bufferText.ToUtf8(group.head), std::to_string(group.count),
                         ShareText(Share(group, details.Totals().words)),
-                        std::to_string(group.pages.size()), MembersText(group, codePage)});
+                        std::to_string(group.pages.size()), MembersText(group, bufferText)});
     }
     return rows;
 }
@@ -101,7 +94,7 @@ std::string Separated(const std::vector<Row>& rows, bool csv) {
     return text;
 }
 
-std::string Json(const RunReport& report, const lexoscope::BufferText& codePage) {
+std::string Json(const RunReport& report, const lexoscope::BufferText& bufferText) {
     using Json = nlohmann::ordered_json;  // keys in the order written
     const lexoscope::GroupDetails& details = report.details;
     Json document;
@@ -115,10 +108,10 @@ std::string Json(const RunReport& report, const lexoscope::BufferText& codePage)
         Json members = Json::array();
         for (const lexoscope::GroupMember& member : group.members) {
             members.push_back(
-                {{"word", codePage.ToUtf8(member.spelling)}, {"count", member.count}});
+                {{"word", bufferText.ToUtf8(member.spelling)}, {"count", member.count}});
         }
         Json entry = {
-            {"head", codePage.ToUtf8(group.head)},
+            {"head", bufferText.ToUtf8(group.head)},
             {"count", group.count},
             {"share", Share(group, details.Totals().words)},
             {"pages", group.pages.size()},
@@ -140,15 +133,43 @@ std::string Json(const RunReport& report, const lexoscope::BufferText& codePage)
 
 }  // namespace
 
+double Share(const GroupDetail& group, std::int64_t words) {
+    if (words == 0) {
+        return 0;
+    }
+    return std::round(static_cast<double>(group.count) * 10000.0 / static_cast<double>(words)) /
+           100.0;
+}
+
+std::string TextTable(const std::vector<std::string>& rowTexts, const RunReport& report,
+                      const lexoscope::BufferText& bufferText) {
+    const std::vector<GroupDetail>& groups = report.details.Groups();
+    std::string text;
+    for (std::size_t row = 0; row < rowTexts.size(); ++row) {
+        text += bufferText.ToUtf8(rowTexts[row]) + "\n";
+        if (!report.perPage || row >= groups.size()) {
+            continue;
+        }
+        for (const lexoscope::PageCount& page : groups[row].pages) {
+            // One line per page, whatever its name holds.
+            text += "  " + TsvField(report.details.Pages()[page.page]) + ": " +
+                    std::to_string(page.count) + "\n";
+        }
+    }
+    return text;
+}
+
 std::string FormatTable(Format format, const RunReport& report,
-                        const lexoscope::BufferText& codePage) {
+                        const lexoscope::BufferText& bufferText) {
     switch (format) {
         case Format::Tsv:
-            return Separated(Rows(report, codePage), false);
+            return Separated(Rows(report, bufferText), false);
         case Format::Csv:
-            return Separated(Rows(report, codePage), true);
+            return Separated(Rows(report, bufferText), true);
         case Format::Json:
-            return Json(report, codePage);
+            return Json(report, bufferText);
+        case Format::Html:
+            return HtmlReport(report, bufferText);
         case Format::Text:
             break;
     }

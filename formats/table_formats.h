@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "core/buffer_text.h"
 #include "core/group_details.h"
@@ -9,16 +10,41 @@
 
 namespace lexoscope::formats {
 
+// A table besides the groups (phrases, counts per field, ...), shown by the
+// formats that have room for more than one table: the HTML report adds one
+// sortable section per table, after the groups. Every text is UTF-8.
+struct ExtraTable {
+    struct Column {
+        std::string name;
+        bool numeric = false;  // sorted as numbers, not as text
+    };
+    std::string title;
+    std::vector<Column> columns;
+    std::vector<std::vector<std::string>> rows;  // one cell per column
+};
+
 // What a run found, for the formats beyond the classic table.
 struct RunReport {
     std::int64_t pagesRead = 0;
     std::int64_t pagesPassedOver = 0;
     const lexoscope::GroupDetails& details;
     bool perPage = false;
+    // The HTML report's own texts.
+    ReportLanguage language = ReportLanguage::English;
+    std::vector<ExtraTable> extraTables;
 };
 
-// The table as TSV, CSV (RFC 4180) or JSON, in UTF-8.
+// The table as TSV, CSV (RFC 4180), JSON or an HTML report, in UTF-8.
+// Format::Text gives nothing: the classic rows come from the result table.
 std::string FormatTable(Format format, const RunReport& report,
-                        const lexoscope::BufferText& codePage);
+                        const lexoscope::BufferText& bufferText);
+
+// The classic rows (in the code page), each followed, when report.perPage is
+// set, by the group's pages as indented "page: count" lines; in UTF-8.
+std::string TextTable(const std::vector<std::string>& rowTexts, const RunReport& report,
+                      const lexoscope::BufferText& bufferText);
+
+// The group's share of all words counted, in percent, to two decimals.
+double Share(const lexoscope::GroupDetail& group, std::int64_t words);
 
 }  // namespace lexoscope::formats

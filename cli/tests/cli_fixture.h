@@ -12,6 +12,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "testing/temp_dir.h"
@@ -65,6 +66,9 @@ class CliTest : public ::testing::Test {
                 _exit(127);
             }
             setenv("LC_ALL", "C", 1);
+            for (const auto& [name, value] : environment_) {
+                setenv(name.c_str(), value.c_str(), 1);
+            }
             ExecCli(args);
         }
         int status = 0;
@@ -78,6 +82,8 @@ class CliTest : public ::testing::Test {
         return result;
     }
 
+    // Set in the command's environment besides LC_ALL=C.
+    std::vector<std::pair<std::string, std::string>> environment_;
     const lexoscope::testing::TempDir folder_{"lexoscope-cli"};
     const fs::path dir_ = folder_.Path();
 };

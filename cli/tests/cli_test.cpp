@@ -348,7 +348,9 @@ INSTANTIATE_TEST_SUITE_P(
                       UsageCase{{"-q=1", "a.html"}, "unknown option \"-q=1\""},
                       UsageCase{{"--threads", "0", "a.html"}, "from 1 to 1024"},
                       UsageCase{{"--format", "xml", "a.html"}, "unknown format \"xml\""},
-                      UsageCase{{"--per-page", "a.html"}, "--per-page goes with --format"},
+                      UsageCase{{"--per-page", "--stage", "words", "a.html"}, "with the table"},
+                      UsageCase{{"--lang", "ru", "a.html"}, "--lang goes with --format html"},
+                      UsageCase{{"--format", "html", "--lang", "de", "a.html"}, "language \"de\""},
                       UsageCase{{"--format", "csv", "--stage", "words", "a.html"},
                                 "does not go with --stage"}));
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "cli/tests/cli_fixture.h"
@@ -49,6 +50,17 @@ INSTANTIATE_TEST_SUITE_P(
                                  "Garden gardens gardening=6\n"
                                  "seeds seed;=4\n"
                                  "gate gates=3\n"},
+                      FormatCase{"TextPerPage",
+                                 {"--format", "text", "--per-page"},
+                                 "Garden gardens gardening=6\n"
+                                 "  a.html: 5\n"
+                                 "  b,c.html: 1\n"
+                                 "seeds seed;=4\n"
+                                 "  a.html: 1\n"
+                                 "  b,c.html: 3\n"
+                                 "gate gates=3\n"
+                                 "  a.html: 1\n"
+                                 "  b,c.html: 2\n"},
                       FormatCase{"Tsv",
                                  {"--format", "tsv"},
                                  "group\tcount\tshare\tpages\tmembers\n"
@@ -263,6 +275,61 @@ TEST_F(CliTest, TheClassicSavedFileStaysWithFormatText) {
     EXPECT_EQ(ReadAll(dir_ / "classic"), "Garden gardens gardening=5\r\n");
     EXPECT_EQ(Run({"--format", "text", "-o", "text", "a.html"}).status, 0);
     EXPECT_EQ(ReadAll(dir_ / "text"), "Garden gardens gardening=5\n");
+    // --per-page shows the pages on stdout; the classic file has no room for them.
+    const Result perPage = Run({"--per-page", "-o", "classic", "a.html"});
+    EXPECT_EQ(perPage.out, "Garden gardens gardening=5\n  a.html: 5\n");
+    EXPECT_EQ(ReadAll(dir_ / "classic"), "Garden gardens gardening=5\r\n");
 }
+
+struct ReportLanguageCase {
+    std::string name;
+    std::vector<std::pair<std::string, std::string>> environment;
+    std::vector<std::string> options;
+    std::string heading;
+};
+
+class CliReportLanguageTest : public CliTest,
+                              public ::testing::WithParamInterface<ReportLanguageCase> {};
+
+// The HTML report itself is checked in formats/tests; here, how the command
+// line picks its language and saves it.
+TEST_P(CliReportLanguageTest, SavesTheReportAsPrinted) {
+    Write("a.html", kFirstPage);
+    environment_ = GetParam().environment;
+    std::vector<std::string> args = {"--format", "html", "-o", "report.html"};
+    args.insert(args.end(), GetParam().options.begin(), GetParam().options.end());
+    args.push_back("a.html");
+    const Result printed = Run(args);
+    EXPECT_EQ(printed.status, 0) << printed.err;
+    EXPECT_EQ(printed.out.rfind("<!DOCTYPE html>\n", 0), 0u);
+    EXPECT_NE(printed.out.find(GetParam().heading), std::string::npos);
+    EXPECT_EQ(ReadAll(dir_ / "report.html"), printed.out);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Languages, CliReportLanguageTest,
+    ::testing::Values(
+        ReportLanguageCase{"CLocale", {{"LANGUAGE", "ru"}}, {}, "<h1>Word frequencies</h1>"},
+        ReportLanguageCase{"Language",
+                           {{"LC_ALL", ""}, {"LANG", "en_US.UTF-8"}, {"LANGUAGE", "ru_RU:en"}},
+                           {},
+                           "<h1>Частотность слов</h1>"},
+        ReportLanguageCase{"Messages",
+                           {{"LC_ALL", ""}, {"LC_MESSAGES", "ru_UA.UTF-8"}, {"LANGUAGE", ""}},
+                           {},
+                           "<h1>Частотность слов</h1>"},
+        ReportLanguageCase{
+            "Lang",
+            {{"LC_ALL", ""}, {"LC_MESSAGES", ""}, {"LANG", "ru_RU.UTF-8"}, {"LANGUAGE", ""}},
+            {},
+            "<h1>Частотность слов</h1>"},
+        ReportLanguageCase{"OtherLocale",
+                           {{"LC_ALL", "de_DE.UTF-8"}, {"LANG", "ru_RU.UTF-8"}, {"LANGUAGE", ""}},
+                           {},
+                           "<h1>Word frequencies</h1>"},
+        ReportLanguageCase{
+            "Option", {{"LC_ALL", "ru_RU.UTF-8"}}, {"--lang", "en"}, "<h1>Word frequencies</h1>"},
+        ReportLanguageCase{"OptionRussian", {}, {"--lang", "ru"}, "<h1>Частотность слов</h1>"}),
+    [](const ::testing::TestParamInfo<ReportLanguageCase>& param) { return param.param.name; });
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <mutex>
 
 #include "core/codepage.h"
+#include "core/page_loading.h"
 
 namespace lexoscope::ui {
 
@@ -87,6 +88,7 @@ RunOutcome RunCheckedFilesInBackground(
     std::exception_ptr error;
     RunOutcome outcome = RunOutcome::Finished;
     ResultTable result;
+    RunDetails resultDetails;
     CodePage codePage = CodePage::Open(reading.codePageName);
     ProgressRelay relay(onProgress, options.progressInterval);
     if (onProgress && !entries.empty()) {
@@ -99,6 +101,16 @@ RunOutcome RunCheckedFilesInBackground(
             RunSettings settings{codePage};
             settings.keywords = reading.keywords;
             settings.unicode = reading.unicode;
+            auto details = options.details != nullptr ? std::make_unique<RunDetails>() : nullptr;
+            if (details) {
+                settings.details = &details->groups;
+                for (const FileEntry& entry : entries) {
+                    if (entry.checked) {
+                        (PassesExistenceTest(entry.path) ? details->pagesRead
+                                                         : details->pagesPassedOver) += 1;
+                    }
+                }
+            }
             CheckedRunOptions runOptions;
             runOptions.threads = options.threads;
             // The windows show the table alone after this run.
@@ -112,6 +124,9 @@ RunOutcome RunCheckedFilesInBackground(
             outcome = options.runner(entries, settings, *buffers, runOptions);
             if (outcome == RunOutcome::Finished) {
                 result = std::move(buffers->table);
+                if (details) {
+                    resultDetails = std::move(*details);
+                }
             }
             // Freeing the buffers and the list of a big run takes a while:
             // not on the GUI thread.
@@ -145,6 +160,9 @@ RunOutcome RunCheckedFilesInBackground(
         std::rethrow_exception(error);
     }
     table = std::move(result);
+    if (options.details != nullptr) {
+        *options.details = std::move(resultDetails);
+    }
     return outcome;
 }
 

@@ -9,6 +9,7 @@
 #include "core/buffers.h"
 #include "core/checked_run.h"
 #include "core/runs.h"
+#include "ui/main/run_details.h"
 
 namespace lexoscope::ui {
 
@@ -45,6 +46,9 @@ struct CheckedFilesJobOptions {
     // The least time between two calls of onProgress, in ms: the run reports
     // every entry, the window need not show them all.
     int progressInterval = 100;
+    // When set, the run gathers the details of its groups too; they arrive
+    // here with the table.
+    RunDetails* details = nullptr;
 };
 
 // Runs the checked-files run on a worker thread, its pages in parallel, and

@@ -67,11 +67,4 @@ const MainWindowTexts& TextsFor(Language language) {
     return language == Language::Russian ? kRussian : kEnglish;
 }
 
-QStringList SaveFilters(Language language, bool utf8) {
-    if (!utf8)
-        return {QStringLiteral("Txt files (*.txt)"), QStringLiteral("All files (*)")};
-    const MainWindowTexts& texts = TextsFor(language);
-    return {Text(texts.utf8TextFilter), Text(texts.allFilesFilter)};
-}
-
 }  // namespace lexoscope::ui

@@ -54,9 +54,4 @@ inline constexpr const char* kFolderButtonHint = "Выбрать исходну�
 // Never used as a mask: start-up puts the mask into the field first.
 inline constexpr const char* kDesignedMask = "htm xml php";
 
-// The save dialog's filters: English in both languages for the classic file
-// of code page bytes; for a Unicode run's table they say the file is UTF-8,
-// in the window's language.
-QStringList SaveFilters(Language language, bool utf8);
-
 }  // namespace lexoscope::ui

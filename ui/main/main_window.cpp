@@ -19,7 +19,7 @@
 #include "ui/main/checked_files_job.h"
 #include "ui/main/file_list_model.h"
 #include "ui/main/result_table_model.h"
-#include "ui/main/save_result.h"
+#include "ui/main/save_formats.h"
 #include "ui/main/settings.h"
 
 namespace lexoscope::ui {
@@ -268,6 +268,7 @@ void MainWindow::UncheckAll() {
 
 void MainWindow::ClearBuffers() {
     buffers_->Clear();
+    details_ = std::make_unique<RunDetails>();
     resultTableModel_->Reload();
 }
 
@@ -290,10 +291,12 @@ void MainWindow::ShowSelectedFile() {
             folder_, fileListModel_->Item(static_cast<std::size_t>(selected.constFirst().row())));
         if (!PassesExistenceTest(path))
             return;
-        const RunSettings settings = CurrentRunSettings();
+        RunSettings settings = CurrentRunSettings();
         // The table shows (and saves) its texts as this run leaves them, also
         // once the box has changed.
         resultTableModel_->SetRowsUtf8(settings.unicode);
+        settings.details = &details_->groups;
+        details_->pagesRead = 1;
         busy_ = true;
         try {
             runs_.singleFile(path, settings, *buffers_);
@@ -358,6 +361,7 @@ void MainWindow::CountCheckedFiles() {
         resultTableModel_->SetRowsUtf8(settings.unicode);
         CheckedFilesJobOptions jobOptions;
         jobOptions.runner = runs_.checkedPages;
+        jobOptions.details = details_.get();
         RunCheckedFilesInBackground(
             std::move(entries), {codePage_->Name(), settings.keywords, settings.unicode},
             [&](const CheckedFilesProgress& progress) {
@@ -381,10 +385,12 @@ void MainWindow::SaveTable() {
         if (busy_ || buffers_->table.Count() == 0)
             return;
         const std::optional<QString> path =
-            dialogs_->ChooseSaveFile(this, SaveFilters(language_, resultTableModel_->RowsUtf8()));
+            dialogs_->ChooseSaveFile(this,
+                                     SaveNameFilters(language_, resultTableModel_->RowsUtf8()));
         if (!path)
             return;
-        SaveResultTable(*path, buffers_->table);
+        SaveTableAs(*path, buffers_->table, *details_,
+                    BufferText(*codePage_, resultTableModel_->RowsUtf8()), language_);
     });
 }
 

@@ -12,6 +12,7 @@
 #include "ui/main/checked_files_job.h"
 #include "ui/main/languages.h"
 #include "ui/main/qt_translations.h"
+#include "ui/main/run_details.h"
 #include "ui/main/user_dialogs.h"
 
 class QCheckBox;
@@ -139,6 +140,9 @@ class MainWindow : public QWidget {
     std::unique_ptr<CodePage> codePage_;
     std::unique_ptr<Buffers> buffers_;
     AnalysisRuns runs_;
+
+    // What the table's run found besides the table, for the saved formats.
+    std::unique_ptr<RunDetails> details_ = std::make_unique<RunDetails>();
 
     FileListModel* fileListModel_ = nullptr;
     ResultTableModel* resultTableModel_ = nullptr;

@@ -54,23 +54,30 @@ class DesktopDialogs : public UserDialogs {
     }
 
     // One dialog for the program's life: it starts with the file name and the
-    // filter chosen at its previous use, also when the filters' texts change.
+    // filter chosen at its previous use.
     std::optional<QString> ChooseSaveFile(QWidget* owner, const QStringList& nameFilters) override {
         if (!saveDialog_) {
             saveDialog_ = new QFileDialog(owner);
             saveDialog_->setObjectName(QStringLiteral("SaveDialog1"));
             saveDialog_->setAcceptMode(QFileDialog::AcceptSave);
             saveDialog_->setFileMode(QFileDialog::AnyFile);
-            saveDialog_->setDefaultSuffix(QStringLiteral("txt"));
-            saveDialog_->setNameFilters(nameFilters);
             saveDialog_->setSizeGripEnabled(true);
-        } else if (saveDialog_->nameFilters() != nameFilters) {
+            // The suffix follows the type chosen, so that the question before
+            // replacing a file names the file that will be written.
+            QFileDialog* dialog = saveDialog_;
+            QObject::connect(
+                dialog, &QFileDialog::filterSelected, dialog,
+                [dialog](const QString& filter) { dialog->setDefaultSuffix(SuffixOf(filter)); });
+        }
+        if (saveDialog_->nameFilters() != nameFilters) {
+            // The texts of another language: the same type stays chosen.
             const qsizetype chosen =
                 saveDialog_->nameFilters().indexOf(saveDialog_->selectedNameFilter());
             saveDialog_->setNameFilters(nameFilters);
-            if (chosen >= 0 && chosen < nameFilters.size())
+            if (chosen > 0 && chosen < nameFilters.size())
                 saveDialog_->selectNameFilter(nameFilters[chosen]);
         }
+        saveDialog_->setDefaultSuffix(SuffixOf(saveDialog_->selectedNameFilter()));
         if (!lastSaved_.isEmpty())
             saveDialog_->selectFile(lastSaved_);
         if (Exec(*saveDialog_) != QDialog::Accepted || saveDialog_->selectedFiles().isEmpty()) {
@@ -85,6 +92,16 @@ class DesktopDialogs : public UserDialogs {
   private:
     // A modal dialog: run by the test's runner, else in the dialog's own loop.
     int Exec(QDialog& dialog) { return run_ ? run_(dialog) : dialog.exec(); }
+
+    // "HTML report (*.html *.htm)": html; a type of any name, as all files:
+    // txt, the classic file's.
+    static QString SuffixOf(const QString& filter) {
+        const qsizetype open = filter.lastIndexOf(QLatin1Char('('));
+        const QString first = filter.mid(open + 1).section(QLatin1Char(' '), 0, 0);
+        if (!first.startsWith(QLatin1String("*.")))
+            return QStringLiteral("txt");
+        return first.mid(2).remove(QLatin1Char(')'));
+    }
 
     // A carriage return alone breaks the line in the message, as the texts mean it.
     static QString DisplayText(QString text) {

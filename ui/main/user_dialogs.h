@@ -24,8 +24,9 @@ class UserDialogs {
     virtual std::optional<std::string> ChooseFolder(const QString& title,
                                                     const std::string& initialFolder) = 0;
 
-    // The save dialog with these filters ("Name (*.ext)"): the file to write,
-    // or nothing when the user cancels.
+    // The save dialog offering the file types of nameFilters ("Name (*.ext)",
+    // the first chosen at first): the file to write, or nothing when the user
+    // cancels. A name typed without a suffix gets the chosen type's.
     virtual std::optional<QString> ChooseSaveFile(QWidget* owner,
                                                   const QStringList& nameFilters) = 0;
 

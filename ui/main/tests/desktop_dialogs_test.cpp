@@ -1,5 +1,6 @@
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -9,10 +10,13 @@
 #include <QtTest>
 #include <functional>
 
+#include "ui/main/save_formats.h"
 #include "ui/main/user_dialogs.h"
 
 using lexoscope::ui::DialogRunner;
+using lexoscope::ui::Language;
 using lexoscope::ui::MakeDesktopDialogs;
+using lexoscope::ui::SaveNameFilters;
 using lexoscope::ui::UserDialogs;
 
 namespace {
@@ -197,31 +201,73 @@ class DesktopDialogsTest : public QObject {
             return int(QDialog::Accepted);
         });
         QString startName;
-        QString startFilter;
         answers.Then([&](QDialog& dialog) {
             auto* edit = dialog.findChild<QLineEdit*>("fileNameEdit");
             startName = edit != nullptr ? edit->text() : "<no name field>";
-            auto* save = qobject_cast<QFileDialog*>(&dialog);
-            filters = save->nameFilters();
-            save->selectNameFilter(filters.last());
             return int(QDialog::Rejected);
         });
-        answers.Then([&](QDialog& dialog) {
-            startFilter = qobject_cast<QFileDialog*>(&dialog)->selectedNameFilter();
-            return int(QDialog::Rejected);
-        });
-        const QStringList classic = {"Txt files (*.txt)", "All files (*)"};
-        const QStringList utf8 = {"UTF-8 text files (*.txt)", "All files (*)"};
-        QCOMPARE(dialogs->ChooseSaveFile(&owner, classic),
+        const QStringList english = SaveNameFilters(Language::English);
+        QCOMPARE(dialogs->ChooseSaveFile(&owner, english),
                  std::optional<QString>(folder.path() + "/table.txt"));
-        QCOMPARE(filters, classic);
+        QCOMPARE(filters, english);
+        QCOMPARE(filters.constFirst(), QString("Txt files (*.txt)"));
+        QCOMPARE(filters.constLast(), QString("All files (*)"));
         QCOMPARE(suffix, QString("txt"));
-        // Other filters' texts: the file name and the filter chosen stay.
-        QCOMPARE(dialogs->ChooseSaveFile(&owner, utf8), std::optional<QString>());
+        QCOMPARE(dialogs->ChooseSaveFile(&owner, english), std::optional<QString>());
         QCOMPARE(startName, QString("table.txt"));
-        QCOMPARE(filters, utf8);
-        QCOMPARE(dialogs->ChooseSaveFile(&owner, classic), std::optional<QString>());
-        QCOMPARE(startFilter, QString("All files (*)"));
+        QVERIFY(answers.AllUsed());
+    }
+
+    // Per use: the type chosen (by its place in the list), the name typed,
+    // and the file and the types the dialog then gives.
+    void the_type_chosen_gives_the_suffix_in_either_language() {
+        struct Use {
+            Language language;
+            int type;  // -1: leave the type as it is
+            QString name;
+            QString file;
+        };
+        const QList<Use> uses = {
+            {Language::English, 4, "report", "report.html"},
+            // Another language keeps the type chosen.
+            {Language::Russian, -1, "report2", "report2.html"},
+            {Language::Russian, 3, "data", "data.json"},
+            {Language::English, 1, "rows", "rows.tsv"},
+            {Language::English, 2, "rows", "rows.csv"},
+            // A suffix typed stays; all files add the classic one.
+            {Language::English, 4, "named.csv", "named.csv"},
+            {Language::English, 5, "plain", "plain.txt"},
+            {Language::English, 0, "classic", "classic.txt"},
+        };
+        QTemporaryDir folder;
+        Answers answers;
+        auto dialogs = MakeDesktopDialogs(answers.Runner());
+        QWidget owner;
+        for (const Use& use : uses) {
+            const QStringList filters = SaveNameFilters(use.language);
+            QStringList offered;
+            answers.Then([&](QDialog& dialog) {
+                auto* save = qobject_cast<QFileDialog*>(&dialog);
+                if (save == nullptr)
+                    return int(QDialog::Rejected);
+                offered = save->nameFilters();
+                if (use.type >= 0) {
+                    // As the user picks it from the list of types.
+                    auto* types = save->findChild<QComboBox*>("fileTypeCombo");
+                    if (types == nullptr)
+                        return int(QDialog::Rejected);
+                    types->setCurrentIndex(use.type);
+                    emit types->activated(use.type);
+                    emit types->textActivated(types->currentText());
+                }
+                save->setDirectory(folder.path());
+                save->selectFile(use.name);
+                return int(QDialog::Accepted);
+            });
+            QCOMPARE(dialogs->ChooseSaveFile(&owner, filters).value_or("<cancelled>"),
+                     folder.path() + "/" + use.file);
+            QCOMPARE(offered, filters);
+        }
         QVERIFY(answers.AllUsed());
     }
 

@@ -54,6 +54,7 @@ class FakeDialogs : public UserDialogs {
     int saveRequests = 0;
     QStringList saveFilters;
 
+    QStringList saveFilters;  // those of the last save request
     std::function<void(QDialog&)> onModal;
     int modalRuns = 0;
 

@@ -1,4 +1,9 @@
 // Saving the table.
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include "ui/main/save_formats.h"
 #include "ui/main/tests/main_window_fixture.h"
 
 class MainWindowSaveTest : public MainWindowFixture {
@@ -31,8 +36,10 @@ class MainWindowSaveTest : public MainWindowFixture {
         QTest::addColumn<QStringList>("filters");
         const QByteArray classic = "caf\xE9 \xC6sop";
         const QByteArray utf8 = "caf\xC3\xA9 \xC3\x86sop \xE6\x97\xA5\xE6\x9C\xAC";
-        const QStringList classicFilters = {"Txt files (*.txt)", "All files (*)"};
-        const QStringList utf8Filters = {"UTF-8 text files (*.txt)", "All files (*)"};
+        const QStringList classicFilters =
+            lexoscope::ui::SaveNameFilters(lexoscope::ui::Language::English, false);
+        const QStringList utf8Filters =
+            lexoscope::ui::SaveNameFilters(lexoscope::ui::Language::English, true);
         for (const bool checkedFiles : {false, true}) {
             const char* run = checkedFiles ? "checked files" : "single file";
             QTest::addRow("%s, classic", run) << checkedFiles << false << classic << classicFilters;
@@ -91,11 +98,89 @@ class MainWindowSaveTest : public MainWindowFixture {
         WritePage("a.htm", Words("alpha", 3));
         Start();
         window_->SaveTable();
-        QCOMPARE(dialogs_->saveFilters,
-                 QStringList({"Текстовые файлы UTF-8 (*.txt)", "Все файлы (*)"}));
+        QCOMPARE(dialogs_->saveFilters.constFirst(), QString("Текстовые файлы UTF-8 (*.txt)"));
+        QCOMPARE(dialogs_->saveFilters.constLast(), QString("Все файлы (*)"));
         window_->SwitchToEnglish();
         window_->SaveTable();
-        QCOMPARE(dialogs_->saveFilters, QStringList({"UTF-8 text files (*.txt)", "All files (*)"}));
+        QCOMPARE(dialogs_->saveFilters.constFirst(), QString("UTF-8 text files (*.txt)"));
+        QCOMPARE(dialogs_->saveFilters.constLast(), QString("All files (*)"));
+
+    // The file's suffix picks the format; the table is that of a
+    // checked-files run over three pages, one of them gone before the run.
+    void saving_in_each_format_writes_what_the_command_line_writes_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("russian");
+        QTest::addColumn<bool>("whole");  // else a part of the file
+        QTest::addColumn<QByteArray>("expected");
+        const QByteArray classic = "bravo=4\r\nalpha=3\r\n";
+        QTest::newRow("classic") << "t.txt" << false << true << classic;
+        QTest::newRow("no suffix") << "t" << false << true << classic;
+        QTest::newRow("other suffix") << "t.dat" << true << true << classic;
+        QTest::newRow("tsv") << "t.tsv" << false << true
+                             << QByteArray(
+                                    "group\tcount\tshare\tpages\tmembers\n"
+                                    "bravo\t4\t57.14\t1\tbravo=4\n"
+                                    "alpha\t3\t42.86\t1\talpha=3\n");
+        QTest::newRow("csv") << "t.CSV" << true << true
+                             << QByteArray(
+                                    "group,count,share,pages,members\r\n"
+                                    "bravo,4,57.14,1,bravo=4\r\n"
+                                    "alpha,3,42.86,1,alpha=3\r\n");
+        QTest::newRow("json") << "t.json" << false << false
+                              << QByteArray("\"pages_read\": 2,\n    \"pages_passed_over\": 1,");
+        QTest::newRow("html english")
+            << "t.html" << false << false << QByteArray("<dt>Pages passed over</dt><dd>1</dd>");
+        QTest::newRow("html russian")
+            << "t.htm" << true << false << QByteArray("<h1>Частотность слов</h1>");
+    }
+
+    void saving_in_each_format_writes_what_the_command_line_writes() {
+        QFETCH(QString, name);
+        QFETCH(bool, russian);
+        QFETCH(bool, whole);
+        QFETCH(QByteArray, expected);
+        WritePage("a.htm", Words("alpha", 3));
+        WritePage("b.htm", Words("bravo", 4));
+        WritePage("c.htm", Words("charlie", 5));
+        Start();
+        if (russian)
+            window_->SwitchToRussian();
+        else
+            window_->SwitchToEnglish();
+        window_->CheckAll();
+        QVERIFY(QFile::remove(pages_->path() + "/c.htm"));
+        window_->CountCheckedFiles();
+        QCOMPARE(TableRows(), QStringList({"bravo=4", "alpha=3"}));
+        const QString path = pages_->path() + "/" + name;
+        dialogs_->saveAnswer = path;
+        window_->SaveTable();
+        QCOMPARE(BoxTexts(), QStringList());
+        QCOMPARE(dialogs_->saveFilters,
+                 lexoscope::ui::SaveNameFilters(russian ? lexoscope::ui::Language::Russian
+                                                        : lexoscope::ui::Language::English));
+        const QByteArray saved = ReadFile(path);
+        if (whole) {
+            QCOMPARE(saved, expected);
+        } else {
+            QVERIFY2(saved.contains(expected), saved.left(1000).constData());
+        }
+    }
+
+    void the_json_file_tells_the_run_of_a_single_page() {
+        WritePage("a.htm", Words("alpha", 4) + Words("bravo", 3));
+        Start();
+        const QString path = pages_->path() + "/t.json";
+        dialogs_->saveAnswer = path;
+        window_->SaveTable();
+        const QJsonObject document = QJsonDocument::fromJson(ReadFile(path)).object();
+        const QJsonObject totals = document["totals"].toObject();
+        QCOMPARE(totals["pages_read"].toInt(), 1);
+        QCOMPARE(totals["pages_passed_over"].toInt(), 0);
+        QCOMPARE(totals["words"].toInt(), 7);
+        const QJsonArray groups = document["groups"].toArray();
+        QCOMPARE(groups.size(), 2);
+        QCOMPARE(groups[0].toObject()["head"].toString(), QString("alpha"));
+        QCOMPARE(groups[0].toObject()["pages"].toInt(), 1);
     }
 
     void saving_an_empty_table_asks_nothing_and_a_cancel_writes_nothing() {

@@ -1,0 +1,76 @@
+#include "ui/main/save_formats.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include "core/result_file.h"
+#include "formats/table_formats.h"
+#include "ui/main/languages.h"
+#include "ui/main/save_result.h"
+
+namespace lexoscope::ui {
+
+QStringList SaveNameFilters(Language language, bool utf8) {
+    QStringList filters;
+    if (language == Language::Russian) {
+        filters = {QStringLiteral("Txt files (*.txt)"),
+                   QString::fromUtf8("Значения через табуляцию (*.tsv)"),
+                   QString::fromUtf8("Значения через запятую (*.csv)"),
+                   QString::fromUtf8("Документ JSON (*.json)"),
+                   QString::fromUtf8("Отчёт HTML (*.html *.htm)"),
+                   QStringLiteral("All files (*)")};
+    } else {
+        filters = {QStringLiteral("Txt files (*.txt)"),
+                   QStringLiteral("Tab-separated values (*.tsv)"),
+                   QStringLiteral("Comma-separated values (*.csv)"),
+                   QStringLiteral("JSON document (*.json)"),
+                   QStringLiteral("HTML report (*.html *.htm)"),
+                   QStringLiteral("All files (*)")};
+    }
+    if (utf8) {
+        const MainWindowTexts& texts = TextsFor(language);
+        filters.front() = Text(texts.utf8TextFilter);
+        filters.back() = Text(texts.allFilesFilter);
+    }
+    return filters;
+}
+
+std::optional<formats::Format> FormatOfFile(const QString& path) {
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (suffix == QLatin1String("tsv")) {
+        return formats::Format::Tsv;
+    }
+    if (suffix == QLatin1String("csv")) {
+        return formats::Format::Csv;
+    }
+    if (suffix == QLatin1String("json")) {
+        return formats::Format::Json;
+    }
+    if (suffix == QLatin1String("html") || suffix == QLatin1String("htm")) {
+        return formats::Format::Html;
+    }
+    return std::nullopt;
+}
+
+void SaveTableAs(const QString& path, const ResultTable& table, const RunDetails& details,
+                 const BufferText& texts, Language language) {
+    const std::optional<formats::Format> format = FormatOfFile(path);
+    if (!format) {
+        SaveResultTable(path, table);
+        return;
+    }
+    const formats::RunReport report{
+        .pagesRead = details.pagesRead,
+        .pagesPassedOver = details.pagesPassedOver,
+        .details = details.groups,
+        .perPage = false,
+        .language = language == Language::Russian ? formats::ReportLanguage::Russian
+                                                  : formats::ReportLanguage::English,
+        .extraTables = {},
+    };
+    ResultFileWriter writer(QFile::encodeName(QFileInfo(path).absoluteFilePath()).toStdString(),
+                            formats::FormatTable(*format, report, texts));
+    writer.Commit();
+}
+
+}  // namespace lexoscope::ui

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+#include "core/buffer_text.h"
+#include "core/buffers.h"
+#include "core/codepage.h"
+#include "formats/format.h"
+#include "ui/dialogs/language.h"
+#include "ui/main/run_details.h"
+
+namespace lexoscope::ui {
+
+// The save dialog's file types in the language: the classic text file first,
+// then TSV, CSV, JSON, the HTML report and all files. The classic file's and
+// all files' names are English in both languages for a table of code page
+// bytes; for a Unicode run's table (utf8) they say the file is UTF-8, in the
+// window's language.
+QStringList SaveNameFilters(Language language, bool utf8 = false);
+
+// The format a file is written in, by its suffix: nothing for the classic
+// file (.txt, any other suffix or none).
+std::optional<formats::Format> FormatOfFile(const QString& path);
+
+// Saves the table into path in the format its suffix names, as the command
+// line's --format does (the HTML report's texts in the language); the
+// classic file as SaveResultTable does. The same rules for replacing a file
+// and the same errors.
+void SaveTableAs(const QString& path, const ResultTable& table, const RunDetails& details,
+                 const BufferText& texts, Language language);
+
+}  // namespace lexoscope::ui
