@@ -26,22 +26,14 @@ const char* const kUsage =
     "  --ignore-list FILE     the words to leave out, one a line\n"
     "                         (default IgnoreList.txt in the current folder)\n"
     "  --stage STAGE          print fragments, words or table (default table)\n"
-    "  --format FORMAT        the table as text, tsv, csv, json or html (default text)
-"
-    "  --per-page             the pages of each group: indented lines in text,
-"
-    "                         one row per group and page in TSV and CSV
-"
-    "  --lang LANG            --format html: the report in en or ru
-"
-    "                         (default from the locale)
-"
-    "  --context WORD         every occurrence of the group WORD belongs to, as
-"
-    "                         page:line: text (with --format json: an array)
-"
-    "  --width N              --context: characters of text either side (default 40)
-"
+    "  --format FORMAT        the table as text, tsv, csv, json or html (default text)\n"
+    "  --per-page             the pages of each group: indented lines in text,\n"
+    "                         one row per group and page in TSV and CSV\n"
+    "  --lang LANG            --format html: the report in en or ru\n"
+    "                         (default from the locale)\n"
+    "  --context WORD         every occurrence of the group WORD belongs to, as\n"
+    "                         page:line: text (with --format json: an array)\n"
+    "  --width N              --context: characters of text either side (default 40)\n"
     "  -o, --output FILE      also save the table (without --format: key=value,\n"
     "                         CR LF, code page bytes or UTF-8 with --unicode;\n"
     "                         else in that format)\n"

@@ -12,7 +12,9 @@ namespace lexoscope {
 // cannot hold every script). The outputs turn them into UTF-8 through this.
 class BufferText {
   public:
-    BufferText(const CodePage& codePage, bool utf8) : codePage_(&codePage), utf8_(utf8) {}
+    // A code page alone: the texts of a classic run.
+    BufferText(const CodePage& codePage, bool utf8 = false)  // NOLINT: implicit on purpose
+        : codePage_(&codePage), utf8_(utf8) {}
 
     bool IsUtf8() const { return utf8_; }
 

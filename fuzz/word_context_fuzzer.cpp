@@ -21,7 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool checked = size % 2 == 0;
     GroupDetails details;
     details.Follow(std::string(word));
-    RunSettings settings{codePage, size % 3 == 0, fuzz::kNoIgnoreList};
+    RunSettings settings{
+        .codePage = codePage, .keywords = size % 3 == 0, .ignoreListPath = fuzz::kNoIgnoreList};
     settings.details = &details;
     Buffers buffers(codePage);
     try {

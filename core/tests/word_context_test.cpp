@@ -46,7 +46,7 @@ TEST_P(WordContextTest, FindsEveryOccurrenceTheGroupCounted) {
     }
     GroupDetails details;
     details.Follow(c.word);
-    RunSettings settings{Cp1251(), false, ignoreList};
+    RunSettings settings{.codePage = Cp1251(), .ignoreListPath = ignoreList};
     settings.details = &details;
     Buffers buffers(Cp1251());
     if (c.reading == PageReading::SingleFile) {

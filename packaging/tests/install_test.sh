@@ -66,13 +66,8 @@ expect_completion() {
 }
 expect_completion "lexoscope-cli --st" "--stage"
 expect_completion "lexoscope-cli --stage " $'fragments\ntable\nwords'
-expect_completion "lexoscope-cli --format " $'csv
-html
-json
-text
-tsv'
-expect_completion "lexoscope-cli --format html --lang " $'en
-ru'
+expect_completion "lexoscope-cli --format " $'csv\nhtml\njson\ntext\ntsv'
+expect_completion "lexoscope-cli --format html --lang " $'en\nru'
 expect_completion "lexoscope-cli --uni" "--unicode"
 expect_completion "lexoscope-cli --dir " $'empty\nfolder'
 expect_completion "lexoscope-cli --checked " $'empty\nfolder\npage.html'

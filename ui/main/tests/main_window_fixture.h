@@ -52,9 +52,8 @@ class FakeDialogs : public UserDialogs {
 
     std::optional<QString> saveAnswer;
     int saveRequests = 0;
-    QStringList saveFilters;
-
     QStringList saveFilters;  // those of the last save request
+
     std::function<void(QDialog&)> onModal;
     int modalRuns = 0;
 

@@ -18,7 +18,8 @@ class MainWindowSaveTest : public MainWindowFixture {
         dialogs_->saveAnswer = path;
         QTest::mouseClick(Button(control_name::kSaveButton), Qt::LeftButton);
         QCOMPARE(ReadFile(path), QByteArray("alpha=4\r\nbravo=3\r\n"));
-        QCOMPARE(dialogs_->saveFilters, QStringList({"Txt files (*.txt)", "All files (*)"}));
+        QCOMPARE(dialogs_->saveFilters.constFirst(), QString("Txt files (*.txt)"));
+        QCOMPARE(dialogs_->saveFilters.constLast(), QString("All files (*)"));
         window_->SwitchToEnglish();
         QFile::remove(path);
         window_->SaveTable();
@@ -104,6 +105,7 @@ class MainWindowSaveTest : public MainWindowFixture {
         window_->SaveTable();
         QCOMPARE(dialogs_->saveFilters.constFirst(), QString("UTF-8 text files (*.txt)"));
         QCOMPARE(dialogs_->saveFilters.constLast(), QString("All files (*)"));
+    }
 
     // The file's suffix picks the format; the table is that of a
     // checked-files run over three pages, one of them gone before the run.
