@@ -156,7 +156,8 @@ Outcome Run(const cli::Options& options, const CodePage& codePage) {
     // The classic table alone needs no details.
     const bool detailed = options.format.value_or(cli::Format::Text) != cli::Format::Text;
     lexoscope::GroupDetails details;
-    lexoscope::RunSettings settings{codePage, options.keywords, options.ignoreList};
+    lexoscope::RunSettings settings{
+        .codePage = codePage, .keywords = options.keywords, .ignoreListPath = options.ignoreList};
     if (detailed) {
         settings.details = &details;
     }

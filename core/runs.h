@@ -14,6 +14,7 @@ namespace lexoscope {
 struct RunSettings {
     const CodePage& codePage;
     bool keywords = false;
+    bool unicode = false;
     std::string ignoreListPath = kIgnoreListName;
     // When set, the run also gathers what the detailed outputs show.
     GroupDetails* details = nullptr;

@@ -63,7 +63,11 @@ std::string RandomPage(std::mt19937& random) {
 
 class CheckedRunTest : public ::testing::Test {
   protected:
-    RunSettings Settings() const { return {Cp1251(), true, dir_.Path() + "/IgnoreList.txt"}; }
+    RunSettings Settings() const {
+        return {.codePage = Cp1251(),
+                .keywords = true,
+                .ignoreListPath = dir_.Path() + "/IgnoreList.txt"};
+    }
     std::string Page(const std::string& name, const std::string& bytes) const {
         return dir_.Write(name, bytes);
     }
