@@ -63,13 +63,13 @@ namespace {
 // A UTF-8 text has at least as many bytes as characters, so the byte
 // count rules out the short words first.
 bool IsShortUtf8(std::string_view word) {
-    return word.size() <= kShortWord || Utf8PrefixBytes(word, kShortWord) == word.size();
+    return !HasMoreCharactersThan(word, kShortWord);
 }
 
 }  // namespace
 
 void PageWords::AddUtf8Fragment(std::string_view fragment, const IgnoreSet& ignored) {
-    fragment = fragment.substr(0, Utf8PrefixBytes(fragment, kReadFragmentLength));
+    fragment = ReadBackPart(fragment, true);
     if (IsShortUtf8(fragment)) {
         return;
     }

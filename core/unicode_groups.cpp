@@ -97,7 +97,7 @@ class UnicodeCollator {
 class UnicodeGrouping::Impl {
   public:
     void Add(std::string_view word, std::int32_t occurrences) {
-        if (word.size() <= kShortWord || Utf8PrefixBytes(word, kShortWord) == word.size()) {
+        if (!HasMoreCharactersThan(word, kShortWord)) {
             return;  // a group of its own that never grows and is never shown
         }
         if (const auto seen = groupOfSpelling_.find(word); seen != groupOfSpelling_.end()) {

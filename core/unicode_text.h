@@ -15,6 +15,24 @@ inline bool IsUtf8Continuation(char byte) {
 // Characters in well-formed UTF-8.
 std::size_t Utf8Length(std::string_view text);
 
+// Whether well-formed UTF-8 holds more than count characters; the byte
+// count answers at once for most texts (a character has one to four bytes).
+inline bool HasMoreCharactersThan(std::string_view text, std::size_t count) {
+    if (text.size() <= count) {
+        return false;
+    }
+    if (text.size() > 4 * count) {
+        return true;
+    }
+    std::size_t characters = 0;
+    for (const char byte : text) {
+        if (!IsUtf8Continuation(byte) && ++characters > count) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // The bytes of the first count characters (all of them when there are fewer).
 std::size_t Utf8PrefixBytes(std::string_view text, std::size_t count);
 

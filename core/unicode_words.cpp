@@ -152,16 +152,17 @@ void VisitSplitWord(std::string_view word, const std::function<void(std::string_
 
 void ForEachUnicodeWordOf(std::string_view fragment,
                           const std::function<void(std::string_view)>& visit) {
-    std::string_view rest =
-        TrimBlank(fragment.substr(0, Utf8PrefixBytes(fragment, kReadFragmentLength)));
+    if (fragment.size() > kReadFragmentLength) {
+        fragment = fragment.substr(0, Utf8PrefixBytes(fragment, kReadFragmentLength));
+    }
+    std::string_view rest = TrimBlank(fragment);
     if (rest.empty()) {
         return;
     }
     for (std::size_t space = rest.find(' '); space != std::string_view::npos;
          space = rest.find(' ')) {
         const std::string_view piece = rest.substr(0, space);
-        // Counting stops once the piece is long enough.
-        if (piece.size() > kShortPiece && Utf8PrefixBytes(piece, kShortPiece) < piece.size()) {
+        if (HasMoreCharactersThan(piece, kShortPiece)) {
             VisitSplitWord(TrimBlank(piece), visit);
         }
         rest.remove_prefix(space + 1);
