@@ -120,6 +120,11 @@ std::string ValueAfter(std::string_view text, std::size_t at) {
     return std::string(text.substr(start, at - start));
 }
 
+// A script's "charset = x" names nothing ICU knows; a later meta tag may.
+bool IsKnownCharset(const std::string& name) {
+    return !name.empty() && OpenConverter(name) != nullptr;
+}
+
 }  // namespace
 
 std::string DeclaredCharset(std::string_view bytes) {
@@ -129,7 +134,7 @@ std::string DeclaredCharset(std::string_view bytes) {
         const std::string_view prolog = head.substr(0, end);
         if (const std::size_t at = FindNoCase(prolog, "encoding", 0);
             at != std::string_view::npos) {
-            if (std::string name = ValueAfter(prolog, at + 8); !name.empty()) {
+            if (std::string name = ValueAfter(prolog, at + 8); IsKnownCharset(name)) {
                 return name;
             }
         }
@@ -137,7 +142,7 @@ std::string DeclaredCharset(std::string_view bytes) {
     // <meta charset="x"> and content="text/html; charset=x" alike.
     for (std::size_t at = FindNoCase(head, "charset", 0); at != std::string_view::npos;
          at = FindNoCase(head, "charset", at + 1)) {
-        if (std::string name = ValueAfter(head, at + 7); !name.empty()) {
+        if (std::string name = ValueAfter(head, at + 7); IsKnownCharset(name)) {
             return name;
         }
     }

@@ -23,9 +23,9 @@ struct DecodedPage {
 // else the code page. Malformed sequences become U+FFFD.
 DecodedPage DecodePage(std::string_view bytes, const CodePage& codePage);
 
-// The charset named by a meta charset, a content type's "charset=" or an XML
-// declaration's encoding within the first kDeclarationReach bytes; empty
-// when there is none.
+// The first charset that ICU knows named by a meta charset, a content type's
+// "charset=" or an XML declaration's encoding within the first
+// kDeclarationReach bytes; empty when there is none.
 std::string DeclaredCharset(std::string_view bytes);
 inline constexpr std::size_t kDeclarationReach = 8192;
 

@@ -28,26 +28,46 @@ void RunUnicodeSingleFile(const std::string& path, const RunSettings& settings, 
     }
 }
 
-void CalculateUnicodeWords(const RunSettings& settings, const FragmentList& fragments,
-                           ResultTable& table) {
-    const IgnoreSet ignored(settings.codePage,
-                            ReadUtf8IgnoreList(settings.ignoreListPath, settings.codePage), true);
-    WordGrouper grouper(settings.codePage, true);
+namespace {
+
+template <typename Visit>
+void VisitUnicodeWordList(const CodePage& codePage, const std::vector<std::string>& fragments,
+                          const std::string& ignoreListPath, Visit visit) {
+    const IgnoreSet ignored(codePage, ReadUtf8IgnoreList(ignoreListPath, codePage), true);
     // The ignore list sees each word before its double quotes and "@" signs
     // are edited.
-    for (const std::string& fragment : fragments.Lines()) {
+    for (const std::string& fragment : fragments) {
         ForEachUnicodeWordOf(fragment, [&](std::string_view piece) {
-            if (ignored.Contains(piece)) {
-                return;
-            }
-            std::string word(piece);
-            EditCharacters(word);
-            grouper.Add(word);
-            if (settings.details != nullptr) {
-                settings.details->Add(word);
+            if (!ignored.Contains(piece)) {
+                std::string word(piece);
+                EditCharacters(word);
+                visit(std::move(word));
             }
         });
     }
+}
+
+}  // namespace
+
+std::vector<std::string> BuildUnicodeWordList(const CodePage& codePage,
+                                              const std::vector<std::string>& fragments,
+                                              const std::string& ignoreListPath) {
+    std::vector<std::string> words;
+    VisitUnicodeWordList(codePage, fragments, ignoreListPath,
+                         [&](std::string&& word) { words.push_back(std::move(word)); });
+    return words;
+}
+
+void CalculateUnicodeWords(const RunSettings& settings, const FragmentList& fragments,
+                           ResultTable& table) {
+    WordGrouper grouper(settings.codePage, true);
+    VisitUnicodeWordList(settings.codePage, fragments.Lines(), settings.ignoreListPath,
+                         [&](std::string&& word) {
+                             grouper.Add(word);
+                             if (settings.details != nullptr) {
+                                 settings.details->Add(word);
+                             }
+                         });
     grouper.AppendRows(table);
     if (settings.details != nullptr) {
         settings.details->Finish(grouper);

@@ -141,6 +141,8 @@ INSTANTIATE_TEST_SUITE_P(
         // A word that merely holds "charset" names nothing.
         DeclarationCase{"<p>charsets</p><meta charset=big5>", "big5"},
         DeclarationCase{"<p>no declaration</p>", ""},
+        // A name ICU does not know is passed over for a later one.
+        DeclarationCase{"<script>x.charset = y;</script><meta charset=utf-8>", "utf-8"},
         DeclarationCase{std::string(kDeclarationReach, ' ') + "<meta charset=big5>", ""}));
 
 }  // namespace

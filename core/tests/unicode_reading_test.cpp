@@ -6,6 +6,7 @@
 #include "core/error.h"
 #include "core/fragment_cleaner.h"
 #include "core/runs.h"
+#include "core/unicode_run.h"
 #include "core/unicode_text.h"
 #include "core/unicode_words.h"
 #include "core/word_groups.h"
@@ -138,6 +139,12 @@ TEST(UnicodeWordsTest, SplitsOnlyTheRunsWrittenWithoutSpaces) {
               (Lines{"e-mail@host", "iPhone", "用", "の", "アプリ"}));
     // A word before a space needs three characters, counted as characters.
     EXPECT_EQ(WordsOf("ёж ёжик да"), (Lines{"ёжик", "да"}));
+}
+
+TEST_F(UnicodeRunTest, TheWordListAppliesTheCharacterEditsAfterTheSplit) {
+    EXPECT_EQ(BuildUnicodeWordList(Cp1251(), {"ёж ёжик one@two \"кот\""},
+                                   dir_.Path() + "/IgnoreList.txt"),
+              (Lines{"ёжик", "one two", "кот"}));
 }
 
 TEST(UnicodeCleanerTest, WorksOnCharacters) {
