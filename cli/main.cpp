@@ -27,6 +27,7 @@
 #include "core/regular_file.h"
 #include "core/result_file.h"
 #include "core/runs.h"
+#include "core/unicode_run.h"
 #include "core/word_list.h"
 #include "formats/table_formats.h"
 
@@ -181,15 +182,16 @@ Outcome Run(const cli::Options& options, const CodePage& codePage, const std::st
     }
     lexoscope::Buffers buffers(codePage);
     // The classic table alone needs no details.
-    const bool detailed =
-        options.format.value_or(cli::Format::Text) != cli::Format::Text || options.perPage ||
-        !contextWord.empty();
+    const bool detailed = options.format.value_or(cli::Format::Text) != cli::Format::Text ||
+                          options.perPage || !contextWord.empty();
     lexoscope::GroupDetails details;
     if (!contextWord.empty()) {
         details.Follow(contextWord);
     }
-    lexoscope::RunSettings settings{codePage, options.keywords, options.unicode,
-                                    options.ignoreList};
+    lexoscope::RunSettings settings{.codePage = codePage,
+                                    .keywords = options.keywords,
+                                    .unicode = options.unicode,
+                                    .ignoreListPath = options.ignoreList};
     if (detailed) {
         settings.details = &details;
     }
@@ -244,9 +246,12 @@ Outcome Run(const cli::Options& options, const CodePage& codePage, const std::st
             outcome.text = Lines(buffers.fragments.Lines(), buffered);
             break;
         case cli::Stage::Words:
-            outcome.text = Lines(
-                lexoscope::BuildWordList(codePage, buffers.fragments.Lines(), options.ignoreList),
-                buffered);
+            outcome.text = Lines(options.unicode
+                                     ? lexoscope::BuildUnicodeWordList(
+                                           codePage, buffers.fragments.Lines(), options.ignoreList)
+                                     : lexoscope::BuildWordList(codePage, buffers.fragments.Lines(),
+                                                                options.ignoreList),
+                                 buffered);
             break;
         case cli::Stage::Table:
             outcome.text =

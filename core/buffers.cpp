@@ -7,6 +7,7 @@
 
 #include "core/error.h"
 #include "core/page_loading.h"
+#include "core/unicode_text.h"
 
 namespace lexoscope {
 
@@ -47,6 +48,7 @@ void PageLines::Clear() {
     text_.clear();
     count_ = 0;
     longLines_.clear();
+    unicode_ = false;
 }
 
 void PageLines::NoteLength(std::size_t unicodeLength) {
@@ -171,6 +173,21 @@ void FragmentList::AppendLines(std::vector<std::string>&& lines) {
         }
         lines_.push_back(std::move(line));
     }
+}
+
+void FragmentList::AppendUtf8Lines(std::vector<std::string>&& lines) {
+    for (std::string& line : lines) {
+        line.resize(ReadBackPart(line, true).size());
+        lines_.push_back(std::move(line));
+    }
+}
+
+std::string_view ReadBackPart(std::string_view fragment, bool utf8) {
+    if (fragment.size() <= FragmentList::kMaxReadBack) {
+        return fragment;
+    }
+    return fragment.substr(0, utf8 ? Utf8PrefixBytes(fragment, FragmentList::kMaxReadBack)
+                                   : FragmentList::kMaxReadBack);
 }
 
 void ResultTable::AppendRow(std::string key, std::string value) {

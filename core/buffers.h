@@ -29,6 +29,11 @@ class PageLines {
     // When the file cannot be opened the content stays as it was. Returns
     // the bytes read (up to the NUL that ends an 8-bit page).
     std::size_t LoadPageFile(const std::string& path);
+    // The Unicode reading: replaces the content by the file decoded as
+    // DecodePage decides, held as UTF-8 lines of any length (the views below
+    // then give UTF-8 and never fail). Returns the bytes read.
+    std::size_t LoadUnicodePageFile(const std::string& path);
+    bool IsUnicode() const { return unicode_; }
 
     // Line i narrowed to the code page. A line of more than 65,535 code units
     // cannot be read: throws Error("Line too long"). Finds the line from the
@@ -49,6 +54,7 @@ class PageLines {
     const CodePage* codePage_;
     std::string text_;
     std::size_t count_ = 0;
+    bool unicode_ = false;
     // The lines longer than the read limit, in code units: their indexes.
     std::vector<std::size_t> longLines_;
 };
@@ -60,6 +66,8 @@ class FragmentList {
 
     void Clear() { lines_.clear(); }
     void AppendLines(std::vector<std::string>&& lines);
+    // UTF-8 lines of the Unicode reading, read back as 4,096 characters.
+    void AppendUtf8Lines(std::vector<std::string>&& lines);
     // A line reads back as at most its first 4,096 characters; the rest is
     // never seen, so it is not kept.
     const std::vector<std::string>& Lines() const { return lines_; }
@@ -74,6 +82,10 @@ struct ResultRow {
     std::string value;  // the count in decimal
     std::string Text() const { return key + "=" + value; }
 };
+
+// What of a fragment the fragment buffer reads back: 4,096 bytes, or 4,096
+// characters of a UTF-8 fragment.
+std::string_view ReadBackPart(std::string_view fragment, bool utf8);
 
 // The result table: rows of key and value, most frequent group first.
 class ResultTable {

@@ -19,6 +19,7 @@
 #include "core/page_loading.h"
 #include "core/page_words.h"
 #include "core/tag_stripper.h"
+#include "core/unicode_words.h"
 #include "core/word_groups.h"
 
 // A distinct spelling's group is fixed at its first occurrence, so the pages
@@ -88,12 +89,16 @@ class CheckedRun {
         : settings_(settings),
           buffers_(buffers),
           options_(options),
-          grouper_(settings.codePage),
+          grouper_(settings.codePage, settings.unicode),
           count_(count) {
         // Read once, before the pages; an unreadable list still ends the run
         // only where the word step would have read it, after the last page.
         try {
-            ignored_.emplace(settings.codePage, ReadIgnoreList(settings.ignoreListPath));
+            ignored_.emplace(settings.codePage,
+                             settings.unicode
+                                 ? ReadUtf8IgnoreList(settings.ignoreListPath, settings.codePage)
+                                 : ReadIgnoreList(settings.ignoreListPath),
+                             settings.unicode);
         } catch (...) {
             ignoreError_ = std::current_exception();
         }
@@ -119,14 +124,15 @@ class CheckedRun {
         }
         try {
             job.page.emplace(settings_.codePage);
-            job.bytes = job.page->LoadPageFile(job.entry.path);
+            job.bytes = settings_.unicode ? job.page->LoadUnicodePageFile(job.entry.path)
+                                          : job.page->LoadPageFile(job.entry.path);
             job.loaded = true;
             if (ignored_) {
-                job.words.emplace();
+                job.words.emplace(settings_.unicode);
             }
             ForEachFragment(*job.page, settings_.keywords, [&](std::string_view fragment) {
                 if (options_.keepFragments) {
-                    job.fragments.emplace_back(fragment.substr(0, FragmentList::kMaxReadBack));
+                    job.fragments.emplace_back(ReadBackPart(fragment, settings_.unicode));
                 }
                 if (job.words) {
                     job.words->AddFragment(fragment, *ignored_);
@@ -216,7 +222,11 @@ class CheckedRun {
             std::rethrow_exception(job.error);
         }
         if (options_.keepFragments) {
-            buffers_.fragments.AppendLines(std::move(job.fragments));
+            if (settings_.unicode) {
+                buffers_.fragments.AppendUtf8Lines(std::move(job.fragments));
+            } else {
+                buffers_.fragments.AppendLines(std::move(job.fragments));
+            }
         }
         if (job.words) {
             if (settings_.details != nullptr) {

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "core/text.h"
+#include "core/unicode_text.h"
 
 namespace lexoscope {
 
@@ -25,10 +26,17 @@ constexpr std::string_view kBlankedBytes =
 // the one further entity.
 constexpr std::size_t kEntityReach = 7;
 
-constexpr std::array<bool, 256> BlankedByteTable() {
+// The UTF-8 forms of the four quotation marks that are single bytes above.
+constexpr std::array<std::string_view, 4> kBlankedUtf8Marks = {"\u00AB", "\u00BB", "\u201E",
+                                                               "\u201C"};
+
+constexpr std::array<bool, 256> BlankedByteTable(bool utf8) {
     std::array<bool, 256> table{};
     for (char c : kBlankedBytes) {
-        table[static_cast<unsigned char>(c)] = true;
+        // In UTF-8 the bytes above 0x7F are parts of characters.
+        if (!utf8 || static_cast<unsigned char>(c) < 0x80) {
+            table[static_cast<unsigned char>(c)] = true;
+        }
     }
     return table;
 }
@@ -78,8 +86,10 @@ bool LooksLikeMarkup(std::string_view text) {
 // Blanks and entities turn into blanks only, and no entry holds a blank, so
 // one pass over the bytes gives what the entries applied one after the other
 // would give. Works on text[from, end).
-void BlankPunctuation(std::string& text, std::size_t from) {
-    static constexpr std::array<bool, 256> kBlanked = BlankedByteTable();
+void BlankPunctuation(std::string& text, std::size_t from, bool utf8) {
+    static constexpr std::array<bool, 256> kBlankedCodePage = BlankedByteTable(false);
+    static constexpr std::array<bool, 256> kBlankedUtf8 = BlankedByteTable(true);
+    const std::array<bool, 256>& kBlanked = utf8 ? kBlankedUtf8 : kBlankedCodePage;
     if (text.find('&', from) != std::string::npos) {
         std::string result = text.substr(from);
         for (std::string_view entity : kEntityTable) {
@@ -94,17 +104,35 @@ void BlankPunctuation(std::string& text, std::size_t from) {
             text[i] = ' ';
         }
     }
+    // No mark holds a blank or punctuation, so they may go last.
+    if (utf8 && text.find_first_of("\xC2\xE2", from) != std::string::npos) {
+        std::string result = text.substr(from);
+        for (std::string_view mark : kBlankedUtf8Marks) {
+            if (result.find(mark) != std::string::npos) {
+                result = ReplaceAll(result, mark, " ");
+            }
+        }
+        text.replace(from, std::string::npos, result);
+    }
 }
 
 // Removes the first '&' through a ';' that follows it within seven characters.
-void RemoveFirstEntity(std::string& text, std::size_t from) {
+// In UTF-8 the reach counts characters.
+void RemoveFirstEntity(std::string& text, std::size_t from, bool utf8) {
     const std::size_t amp = text.find('&', from);
     if (amp == std::string::npos) {
         return;
     }
-    for (std::size_t k = 1; k <= kEntityReach && amp + k < text.size(); ++k) {
-        if (text[amp + k] == ';') {
-            text.erase(amp, k + 1);
+    std::size_t characters = 0;
+    for (std::size_t i = amp + 1; i < text.size(); ++i) {
+        if (utf8 && IsUtf8Continuation(text[i])) {
+            continue;
+        }
+        if (++characters > kEntityReach) {
+            return;
+        }
+        if (text[i] == ';') {
+            text.erase(amp, i - amp + 1);
             return;
         }
     }
@@ -126,18 +154,26 @@ void CollapseAndTrim(std::string& text, std::size_t from) {
     text.resize(from + trimmed.size());
 }
 
-}  // namespace
-
-void CleanFragmentInto(std::string_view text, std::string& out) {
+void CleanInto(std::string_view text, std::string& out, bool utf8) {
     text = TrimBlank(text);
     if (text.empty() || LooksLikeMarkup(text)) {
         return;
     }
     const std::size_t from = out.size();
     out.append(text);
-    BlankPunctuation(out, from);
-    RemoveFirstEntity(out, from);
+    BlankPunctuation(out, from, utf8);
+    RemoveFirstEntity(out, from, utf8);
     CollapseAndTrim(out, from);
+}
+
+}  // namespace
+
+void CleanFragmentInto(std::string_view text, std::string& out) {
+    CleanInto(text, out, false);
+}
+
+void CleanUtf8FragmentInto(std::string_view text, std::string& out) {
+    CleanInto(text, out, true);
 }
 
 std::string CleanFragment(std::string_view text) {

@@ -1,5 +1,11 @@
 #include "core/page_words.h"
 
+#include <algorithm>
+#include <cstring>
+
+#include "core/unicode_text.h"
+#include "core/unicode_words.h"
+
 namespace lexoscope {
 
 namespace {
@@ -10,6 +16,10 @@ constexpr std::size_t kShortWord = 3;
 }  // namespace
 
 void PageWords::AddFragment(std::string_view fragment, const IgnoreSet& ignored) {
+    if (utf8_) {
+        AddUtf8Fragment(fragment, ignored);
+        return;
+    }
     fragment = fragment.substr(0, kReadFragmentLength);
     // Nothing of at most three characters is counted, and every word is at
     // most as long as its fragment.
@@ -36,8 +46,41 @@ void PageWords::AddFragment(std::string_view fragment, const IgnoreSet& ignored)
     });
 }
 
+namespace {
+
+// A UTF-8 text has at least as many bytes as characters, so the byte
+// count rules out the short words first.
+bool IsShortUtf8(std::string_view word) {
+    return !HasMoreCharactersThan(word, kShortWord);
+}
+
+}  // namespace
+
+void PageWords::AddUtf8Fragment(std::string_view fragment, const IgnoreSet& ignored) {
+    fragment = ReadBackPart(fragment, true);
+    if (IsShortUtf8(fragment)) {
+        return;
+    }
+    const std::string_view kept = text_.Add(fragment);
+    ForEachUnicodeWordOf(kept, [&](std::string_view piece) {
+        if (IsShortUtf8(piece) && !NeedsCharacterEdits(piece)) {
+            return;
+        }
+        if (ignored.Contains(piece)) {
+            return;
+        }
+        if (!NeedsCharacterEdits(piece)) {
+            Count(piece);
+            return;
+        }
+        std::string word(piece);
+        EditCharacters(word);
+        Count(text_.Add(word));
+    });
+}
+
 void PageWords::Count(std::string_view word) {
-    if (word.size() <= kShortWord) {
+    if (utf8_ ? IsShortUtf8(word) : word.size() <= kShortWord) {
         return;
     }
     const auto [at, added] =

@@ -23,6 +23,10 @@ class PageWords {
         std::int32_t count;
     };
 
+    PageWords() = default;
+    // utf8: the fragments are UTF-8, split and measured in characters.
+    explicit PageWords(bool utf8) : utf8_(utf8) {}
+
     // Takes the words of one fragment (whole; the read-back limit is applied
     // here).
     void AddFragment(std::string_view fragment, const IgnoreSet& ignored);
@@ -32,7 +36,9 @@ class PageWords {
 
   private:
     void Count(std::string_view word);
+    void AddUtf8Fragment(std::string_view fragment, const IgnoreSet& ignored);
 
+    bool utf8_ = false;
     TextArena text_;
     TextViewMap<std::uint32_t> positions_;  // into spellings_
     std::vector<Spelling> spellings_;

@@ -6,6 +6,7 @@
 #include "core/page_loading.h"
 #include "core/tag_stripper.h"
 #include "core/text.h"
+#include "core/unicode_run.h"
 #include "core/word_groups.h"
 
 namespace lexoscope {
@@ -43,6 +44,10 @@ void LoadSingleFilePage(const std::string& path, const CodePage& codePage, PageL
 }
 
 void RunSingleFile(const std::string& path, const RunSettings& settings, Buffers& buffers) {
+    if (settings.unicode) {
+        RunUnicodeSingleFile(path, settings, buffers);
+        return;
+    }
     try {
         LoadLines(ReadWholeFile(path, NulRule::EndsText), settings.codePage, buffers.page);
     } catch (const std::bad_alloc&) {

@@ -1,9 +1,11 @@
 #include "core/tag_stripper.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include "core/fragment_cleaner.h"
 #include "core/text.h"
+#include "core/unicode_text.h"
 
 namespace lexoscope {
 
@@ -66,8 +68,10 @@ class NumberedLines {
 template <typename Lines, typename Sink>
 class PageWalk {
   public:
-    PageWalk(Lines lines, bool keywords, Sink& sink)
-        : lines_(lines), keywords_(keywords), sink_(sink) {}
+    // utf8: the lines are UTF-8 and the cuts that count characters count
+    // code points.
+    PageWalk(Lines lines, bool keywords, Sink& sink, bool utf8 = false)
+        : lines_(lines), keywords_(keywords), utf8_(utf8), sink_(sink) {}
 
     void Run() {
         if (lines_.Empty()) {
@@ -144,8 +148,9 @@ class PageWalk {
     // The text after the first mark and the two characters that follow it
     // (for name="..." the equals sign and the quote), up to the next '"'.
     std::string_view QuotedValueAfter(std::string_view mark) const {
-        const std::size_t at = Upper().find(mark);
-        const std::size_t skip = at + mark.size() + 2;
+        const std::size_t at = Upper().find(mark) + mark.size();
+        const std::size_t skip =
+            at + (utf8_ ? Utf8PrefixBytes(Text().substr(std::min(at, Text().size())), 2) : 2);
         if (skip >= Text().size()) {
             return {};
         }
@@ -182,7 +187,11 @@ class PageWalk {
 
     void CleanAndAppend(std::string_view candidate) {
         fragment_.clear();
-        CleanFragmentInto(candidate, fragment_);
+        if (utf8_) {
+            CleanUtf8FragmentInto(candidate, fragment_);
+        } else {
+            CleanFragmentInto(candidate, fragment_);
+        }
         if (fragment_.size() >= kMinFragmentLength) {
             sink_(fragment_);
         }
@@ -202,6 +211,7 @@ class PageWalk {
 
     Lines lines_;
     const bool keywords_;
+    const bool utf8_;
     Sink& sink_;
     std::string fragment_;
     std::string_view line_;
@@ -222,14 +232,18 @@ void RemoveTags(const std::vector<std::string>& lines, bool keywords, FragmentLi
 void RemoveTags(const PageLines& page, bool keywords, FragmentList& fragments) {
     std::vector<std::string> found;
     ForEachFragment(page, keywords, [&](std::string_view fragment) {
-        found.emplace_back(fragment.substr(0, FragmentList::kMaxReadBack));
+        found.emplace_back(ReadBackPart(fragment, page.IsUnicode()));
     });
-    fragments.AppendLines(std::move(found));
+    if (page.IsUnicode()) {
+        fragments.AppendUtf8Lines(std::move(found));
+    } else {
+        fragments.AppendLines(std::move(found));
+    }
 }
 
 void ForEachFragment(const PageLines& page, bool keywords,
                      const std::function<void(std::string_view)>& onFragment) {
-    PageWalk(JoinedLines(page.NarrowText()), keywords, onFragment).Run();
+    PageWalk(JoinedLines(page.NarrowText()), keywords, onFragment, page.IsUnicode()).Run();
 }
 
 void ForEachNumberedFragment(

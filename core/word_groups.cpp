@@ -9,6 +9,7 @@
 #include "core/stem_rule.h"
 #include "core/text.h"
 #include "core/text_hash.h"
+#include "core/unicode_groups.h"
 #include "core/word_list.h"
 
 // The groups are those of the plain walk that compares every remaining word
@@ -217,34 +218,50 @@ class WordGrouper::Grouping {
 
 WordGrouper::WordGrouper(const CodePage& codePage)
     : grouping_(std::make_unique<Grouping>(codePage)) {}
+WordGrouper::WordGrouper(const CodePage& codePage, bool utf8) : WordGrouper(codePage) {
+    if (utf8) {
+        unicodeGrouping_ = std::make_unique<UnicodeGrouping>();
+    }
+}
 WordGrouper::~WordGrouper() = default;
 
 WordGrouper::Added WordGrouper::Add(std::string_view word, std::int32_t occurrences) {
+    if (unicodeGrouping_) {
+        return unicodeGrouping_->Add(word, occurrences);
+    }
     return grouping_->Add(word, occurrences);
 }
 
 void WordGrouper::AddToGroup(std::int32_t group, std::int64_t occurrences) {
+    if (unicodeGrouping_) {
+        unicodeGrouping_->AddToGroup(group, occurrences);
+        return;
+    }
     grouping_->AddToGroup(group, occurrences);
 }
 
 void WordGrouper::AppendRows(ResultTable& table) const {
+    if (unicodeGrouping_) {
+        unicodeGrouping_->AppendRows(table);
+        return;
+    }
     grouping_->AppendRows(table);
 }
 
 std::vector<WordGrouper::ShownGroup> WordGrouper::ShownGroups() const {
-    return grouping_->ShownGroups();
+    return unicodeGrouping_ ? unicodeGrouping_->ShownGroups() : grouping_->ShownGroups();
 }
 
 std::int32_t WordGrouper::GroupOf(std::string_view spelling) const {
-    return grouping_->GroupOf(spelling);
+    return unicodeGrouping_ ? unicodeGrouping_->GroupOf(spelling) : grouping_->GroupOf(spelling);
 }
 
 std::int32_t WordGrouper::GroupOfWord(std::string_view word) const {
-    return grouping_->GroupOfWord(word);
+    return unicodeGrouping_ ? unicodeGrouping_->GroupOfWord(word) : grouping_->GroupOfWord(word);
 }
 
 WordGrouper::ShownGroup WordGrouper::GroupAt(std::int32_t index) const {
-    return grouping_->GroupAt(index);
+    return unicodeGrouping_ ? unicodeGrouping_->GroupAt(index) : grouping_->GroupAt(index);
 }
 
 bool StemMatch(const CodePage& codePage, std::string_view head, std::string_view candidate) {

@@ -11,6 +11,8 @@
 
 namespace lexoscope {
 
+class UnicodeGrouping;
+
 // Whether the candidate joins the head's group: no digit in the candidate,
 // and one word contains the other, whole or with one or two last characters
 // cut off, while both keep more than three characters.
@@ -22,6 +24,8 @@ bool StemMatch(const CodePage& codePage, std::string_view head, std::string_view
 class WordGrouper {
   public:
     explicit WordGrouper(const CodePage& codePage);
+    // utf8: the words are UTF-8 and grouped over characters (UnicodeGrouping).
+    WordGrouper(const CodePage& codePage, bool utf8);
     ~WordGrouper();
     WordGrouper(const WordGrouper&) = delete;
     WordGrouper& operator=(const WordGrouper&) = delete;
@@ -60,6 +64,7 @@ class WordGrouper {
   private:
     class Grouping;
     std::unique_ptr<Grouping> grouping_;
+    std::unique_ptr<UnicodeGrouping> unicodeGrouping_;
 };
 
 // Folds the words into groups, orders them by count (ties by descending

@@ -8,6 +8,7 @@
 #include "core/page_loading.h"
 #include "core/regular_file.h"
 #include "core/text.h"
+#include "core/unicode_text.h"
 
 namespace lexoscope {
 
@@ -32,16 +33,19 @@ std::vector<std::string> ReadIgnoreList(const std::string& path) {
     return SplitTextLines(ReadRegularFile(path));
 }
 
-IgnoreSet::IgnoreSet(const CodePage& codePage, const std::vector<std::string>& entries)
-    : codePage_(&codePage) {
+IgnoreSet::IgnoreSet(const CodePage& codePage, const std::vector<std::string>& entries, bool utf8)
+    : codePage_(&codePage), utf8_(utf8) {
     for (const std::string& entry : entries) {
-        upperEntries_.insert(codePage.UpperLocale(entry));
+        upperEntries_.insert(utf8 ? UpperUtf8(entry) : codePage.UpperLocale(entry));
     }
 }
 
 bool IgnoreSet::Contains(std::string_view word) const {
     if (upperEntries_.empty()) {
         return false;
+    }
+    if (utf8_) {
+        return upperEntries_.contains(std::string_view(UpperUtf8(word)));
     }
     thread_local std::string upper;
     upper.resize(word.size());

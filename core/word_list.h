@@ -54,13 +54,15 @@ std::vector<std::string> ReadIgnoreList(const std::string& path);
 // tells whether any entry removes it.
 class IgnoreSet {
   public:
-    IgnoreSet(const CodePage& codePage, const std::vector<std::string>& entries);
+    // utf8: entries and words are UTF-8, upper-cased over all of Unicode.
+    IgnoreSet(const CodePage& codePage, const std::vector<std::string>& entries, bool utf8 = false);
     bool Empty() const { return upperEntries_.empty(); }
     // Safe to call from several threads at once.
     bool Contains(std::string_view word) const;
 
   private:
     const CodePage* codePage_;
+    bool utf8_ = false;
     TextSet upperEntries_;
 };
 

@@ -9,6 +9,8 @@
 #include "core/codepage.h"
 #include "core/page_loading.h"
 #include "core/tag_stripper.h"
+#include "core/unicode_decoding.h"
+#include "core/unicode_words.h"
 #include "core/word_groups.h"
 #include "core/word_list.h"
 #include "testing/reference.h"
@@ -48,6 +50,28 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     GroupWords(codePage, words, product);
     reference::GroupWords(codePage, words, expected);
     if (product.RowTexts() != expected.RowTexts()) {
+        std::abort();
+    }
+
+    // The grouping over characters, on the words of the bytes decoded as the
+    // Unicode reading decodes a page.
+    std::vector<std::string> utf8Words;
+    for (const std::string& line : SplitTextLines(DecodePage(bytes, codePage).text)) {
+        ForEachUnicodeWordOf(line, [&](std::string_view word) {
+            if (utf8Words.size() < kMaxComparedWords) {
+                utf8Words.emplace_back(word);
+            }
+        });
+    }
+    ResultTable unicodeProduct;
+    ResultTable unicodeExpected;
+    WordGrouper grouper(codePage, true);
+    for (const std::string& word : utf8Words) {
+        grouper.Add(word);
+    }
+    grouper.AppendRows(unicodeProduct);
+    reference::GroupUtf8Words(utf8Words, unicodeExpected);
+    if (unicodeProduct.RowTexts() != unicodeExpected.RowTexts()) {
         std::abort();
     }
     return 0;

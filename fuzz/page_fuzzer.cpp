@@ -1,26 +1,59 @@
 // A page of the checked-files run, decoded by its byte-order mark (UTF-16,
-// UTF-8 with U+2028, else 8-bit) and held to the line limits.
+// UTF-8 with U+2028, else 8-bit) and held to the line limits; and the same
+// bytes through the Unicode reading, whose two runs must agree and leave
+// nothing but UTF-8.
+#include <cstdlib>
+
 #include "core/buffers.h"
 #include "core/codepage.h"
 #include "core/error.h"
 #include "core/runs.h"
+#include "core/unicode_text.h"
 #include "fuzz/fuzz_support.h"
 #include "testing/test_support.h"
+
+namespace {
+
+bool AllUtf8(const std::vector<std::string>& texts) {
+    for (const std::string& text : texts) {
+        if (!lexoscope::IsValidUtf8(text)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace lexoscope;
     const CodePage& codePage = testing::Cp1252();
     const std::string& path = fuzz::ScratchFile(fuzz::AsText(data, size));
+    auto entryAt = [&](std::size_t) { return FileEntry{path, true}; };
     Buffers buffers(codePage);
     try {
-        RunCheckedFiles(
-            1,
-            [&](std::size_t) {
-                return FileEntry{path, true};
-            },
-            {}, {codePage, size % 2 == 1, fuzz::kNoIgnoreList}, buffers);
+        RunCheckedFiles(1, entryAt, {},
+                        {.codePage = codePage,
+                         .keywords = size % 2 == 1,
+                         .ignoreListPath = fuzz::kNoIgnoreList},
+                        buffers);
     } catch (const Error&) {
         // "Line too long" and the like are answers, not faults.
+    }
+
+    const RunSettings unicode{.codePage = codePage,
+                              .keywords = size % 2 == 1,
+                              .unicode = true,
+                              .ignoreListPath = fuzz::kNoIgnoreList};
+    Buffers single(codePage);
+    RunSingleFile(path, unicode, single);
+    Buffers checked(codePage);
+    RunCheckedFiles(1, entryAt, {}, unicode, checked);
+    if (single.table.RowTexts() != checked.table.RowTexts() ||
+        single.fragments.Lines() != checked.fragments.Lines() ||
+        !AllUtf8(single.fragments.Lines()) || !AllUtf8(single.table.RowTexts()) ||
+        !IsValidUtf8(single.page.NarrowText())) {
+        std::abort();
     }
     return 0;
 }

@@ -13,7 +13,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string& path = fuzz::ScratchFile(fuzz::AsText(data, size));
     Buffers buffers(codePage);
     try {
-        RunSingleFile(path, {codePage, size % 2 == 1, fuzz::kNoIgnoreList}, buffers);
+        RunSingleFile(path,
+                      {.codePage = codePage,
+                       .keywords = size % 2 == 1,
+                       .ignoreListPath = fuzz::kNoIgnoreList},
+                      buffers);
     } catch (const Error&) {
     }
     return 0;

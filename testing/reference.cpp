@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "core/text.h"
+#include "core/unicode_groups.h"
 #include "core/word_groups.h"
 
 namespace lexoscope::reference {
@@ -20,16 +21,17 @@ struct Group {
     }
 };
 
-}  // namespace
-
-void GroupWords(const CodePage& codePage, std::vector<std::string> words, ResultTable& table) {
+// The walk with the stem rule and the order of one character model.
+template <typename Match, typename Compare>
+void GroupWordsBy(Match match, Compare compare, std::vector<std::string> words,
+                  ResultTable& table) {
     std::vector<Group> groups;
     std::size_t current = 0;
     while (current < words.size()) {
         Group group{.head = words[current], .count = 1, .variants = {}};
         std::size_t candidate = current + 1;
         while (candidate < words.size()) {
-            if (StemMatch(codePage, group.head, words[candidate])) {
+            if (match(group.head, words[candidate])) {
                 const std::string word = words[candidate];
                 words.erase(words.begin() + static_cast<std::ptrdiff_t>(candidate));
                 ++group.count;
@@ -52,14 +54,28 @@ void GroupWords(const CodePage& codePage, std::vector<std::string> words, Result
         }
         auto before = [&](const Group& other) {
             return group.count > other.count ||
-                   (group.count == other.count &&
-                    codePage.CompareNoCase(group.Text(), other.Text()) > 0);
+                   (group.count == other.count && compare(group.Text(), other.Text()) > 0);
         };
         sorted.insert(std::find_if(sorted.begin(), sorted.end(), before), std::move(group));
     }
     for (const Group& group : sorted) {
         table.AppendRow(group.Text(), std::to_string(group.count));
     }
+}
+
+}  // namespace
+
+void GroupWords(const CodePage& codePage, std::vector<std::string> words, ResultTable& table) {
+    GroupWordsBy(
+        [&](std::string_view head, std::string_view candidate) {
+            return StemMatch(codePage, head, candidate);
+        },
+        [&](std::string_view a, std::string_view b) { return codePage.CompareNoCase(a, b); },
+        std::move(words), table);
+}
+
+void GroupUtf8Words(std::vector<std::string> words, ResultTable& table) {
+    GroupWordsBy(UnicodeStemMatch, CompareUtf8NoCase, std::move(words), table);
 }
 
 void ApplyIgnoreList(const CodePage& codePage, const std::vector<std::string>& entries,

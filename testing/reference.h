@@ -14,6 +14,9 @@ namespace lexoscope::reference {
 // group leaves the list at once.
 void GroupWords(const CodePage& codePage, std::vector<std::string> words, ResultTable& table);
 
+// The same walk for UTF-8 words, over characters.
+void GroupUtf8Words(std::vector<std::string> words, ResultTable& table);
+
 // For each entry, the list is searched from its first word again after every
 // removal.
 void ApplyIgnoreList(const CodePage& codePage, const std::vector<std::string>& entries,

@@ -65,7 +65,9 @@ std::string RandomPage(std::mt19937& random) {
 class CheckedRunTest : public ::testing::Test {
   protected:
     RunSettings Settings() const {
-        return {Cp1251(), true, false, dir_.Path() + "/IgnoreList.txt"};
+        return {.codePage = Cp1251(),
+                .keywords = true,
+                .ignoreListPath = dir_.Path() + "/IgnoreList.txt"};
     }
     std::string Page(const std::string& name, const std::string& bytes) const {
         return dir_.Write(name, bytes);

@@ -72,7 +72,10 @@ class PageMemoryTest : public ::testing::Test {
             GTEST_SKIP() << "AddressSanitizer reserves more address space than any limit here";
         }
     }
-    RunSettings Settings() const { return {Cp1251(), false, false, dir_.Path() + "/none.txt"}; }
+    RunSettings Settings() const {
+        return {
+            .codePage = Cp1251(), .keywords = false, .ignoreListPath = dir_.Path() + "/none.txt"};
+    }
     // Two threads whatever the machine: every thread's stack counts against the limit.
     static CheckedRunOptions TwoThreads() {
         CheckedRunOptions options;

@@ -16,7 +16,9 @@ using Lines = std::vector<std::string>;
 class RunTest : public ::testing::Test {
   protected:
     RunSettings Settings(bool keywords = false) const {
-        return {Cp1251(), keywords, false, dir_.Path() + "/IgnoreList.txt"};
+        return {.codePage = Cp1251(),
+                .keywords = keywords,
+                .ignoreListPath = dir_.Path() + "/IgnoreList.txt"};
     }
     std::string Page(const std::string& name, const std::string& bytes) const {
         return dir_.Write(name, bytes);

@@ -335,7 +335,8 @@ TEST(CalculateWords, AgreesWithTheReferenceOnTheSamplePages) {
     const std::vector<std::string> pages = {examples + "/compost.htm", examples + "/index.html",
                                             examples + "/planting.html"};
     Buffers buffers(Cp1251());
-    const RunSettings settings{Cp1251(), true, false, examples + "/no-ignore-list"};
+    const RunSettings settings{
+        .codePage = Cp1251(), .keywords = true, .ignoreListPath = examples + "/no-ignore-list"};
     RunCheckedFiles(
         pages.size(),
         [&](std::size_t i) {

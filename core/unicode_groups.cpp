@@ -1,0 +1,309 @@
+#include "core/unicode_groups.h"
+
+#include <unicode/ucol.h>
+#include <unicode/ustring.h>
+
+#include <absl/container/flat_hash_map.h>
+#include <absl/container/flat_hash_set.h>
+
+#include <algorithm>
+#include <deque>
+#include <string>
+
+#include "core/error.h"
+#include "core/text.h"
+#include "core/text_hash.h"
+#include "core/unicode_head_index.h"
+#include "core/unicode_text.h"
+
+// The grouping of word_groups.cpp, step for step, on texts of code points;
+// see there for why it gives the groups of the plain quadratic walk.
+namespace lexoscope {
+
+namespace {
+
+using stem_rule::kCuts;
+using stem_rule::kMinCompared;
+using stem_rule::kNoHead;
+using stem_rule::kShortWord;
+
+constexpr std::int32_t kMinShownCount = 3;
+
+bool Contains(std::string_view text, std::string_view part) {
+    return text.find(part) != std::string_view::npos;
+}
+
+struct U32Hash {
+    std::size_t operator()(const std::u32string& text) const {
+        return absl::Hash<absl::string_view>()(absl::string_view(
+            reinterpret_cast<const char*>(text.data()), text.size() * sizeof(char32_t)));
+    }
+};
+
+struct Group {
+    std::string head;
+    std::int32_t count = 1;
+    std::string variants;     // each listed form followed by one blank
+    std::string listingText;  // UpperAscii of head and variants
+
+    std::string Text() const {
+        return variants.empty() ? head : head + " " + std::string(TrimBlank(variants));
+    }
+};
+
+// The order of CodePage::CompareNoCase over all of Unicode: the root
+// collation, letter case ignored, hyphen-minus and apostrophe without weight.
+class UnicodeCollator {
+  public:
+    UnicodeCollator() {
+        UErrorCode status = U_ZERO_ERROR;
+        collator_ = ucol_open("", &status);
+        if (U_FAILURE(status)) {
+            throw Error("Collation data is missing");
+        }
+        ucol_setStrength(collator_, UCOL_SECONDARY);
+    }
+    ~UnicodeCollator() { ucol_close(collator_); }
+    UnicodeCollator(const UnicodeCollator&) = delete;
+    UnicodeCollator& operator=(const UnicodeCollator&) = delete;
+
+    std::string SortKey(std::string_view utf8) const {
+        std::u16string wide(utf8.size() + 1, u'\0');
+        int32_t length = 0;
+        UErrorCode status = U_ZERO_ERROR;
+        u_strFromUTF8(wide.data(), static_cast<int32_t>(wide.size()), &length, utf8.data(),
+                      static_cast<int32_t>(utf8.size()), &status);
+        wide.resize(U_SUCCESS(status) ? static_cast<std::size_t>(length) : 0);
+        std::erase_if(wide, [](char16_t c) { return c == u'-' || c == u'\''; });
+        std::string key(wide.size() * 4 + 16, '\0');
+        for (;;) {
+            const int32_t size = ucol_getSortKey(
+                collator_, wide.data(), static_cast<int32_t>(wide.size()),
+                reinterpret_cast<uint8_t*>(key.data()), static_cast<int32_t>(key.size()));
+            if (static_cast<std::size_t>(size) <= key.size()) {
+                key.resize(static_cast<std::size_t>(size));
+                return key;
+            }
+            key.resize(static_cast<std::size_t>(size));
+        }
+    }
+
+  private:
+    UCollator* collator_ = nullptr;
+};
+
+}  // namespace
+
+class UnicodeGrouping::Impl {
+  public:
+    WordGrouper::Added Add(std::string_view word, std::int32_t occurrences) {
+        if (!HasMoreCharactersThan(word, kShortWord)) {
+            // A group of its own that never grows and is never shown.
+            return {.group = WordGrouper::kNone, .first = false};
+        }
+        const auto [seen, added] = groupOfSpelling_.try_emplace(word, kNoHead);
+        if (!added) {
+            if (seen->second != kNoHead) {
+                groups_[static_cast<std::size_t>(seen->second)].count += occurrences;
+            }
+            return {.group = seen->second, .first = false};
+        }
+        const std::int32_t group = FirstOccurrence(word);
+        if (group != kNoHead) {
+            groups_[static_cast<std::size_t>(group)].count += occurrences - 1;
+        }
+        seen->second = group;
+        return {.group = group, .first = true};
+    }
+
+    void AddToGroup(std::int32_t group, std::int64_t occurrences) {
+        groups_[static_cast<std::size_t>(group)].count += static_cast<std::int32_t>(occurrences);
+    }
+
+    // As the code-page grouping answers it, over characters.
+    std::int32_t GroupOfWord(std::string_view word) const {
+        if (!HasMoreCharactersThan(word, kShortWord)) {
+            return WordGrouper::kNone;
+        }
+        std::u32string upper = Utf8ToUtf32(word);
+        UpperUnicodeInPlace(upper);
+        if (UnicodeHeadIndex::HoldsDigit(upper)) {
+            // Such a form never joins a head; it is in a group only as the
+            // head it opened.
+            for (std::size_t i = 0; i < headUppers_.size(); ++i) {
+                if (headUppers_[i] == upper) {
+                    return static_cast<std::int32_t>(i);
+                }
+            }
+            return WordGrouper::kNone;
+        }
+        if (const auto known = groupOfForm_.find(upper); known != groupOfForm_.end()) {
+            return known->second;
+        }
+        return heads_.FirstMatch(upper);
+    }
+
+    WordGrouper::ShownGroup GroupAt(std::int32_t index) const {
+        const Group& group = groups_.at(static_cast<std::size_t>(index));
+        return {index, group.head, group.count};
+    }
+
+    struct Shown {
+        std::int32_t count;
+        std::string text;
+        std::string sortKey;
+        std::int32_t index;
+    };
+
+    std::vector<Shown> Ordered() const {
+        std::vector<Shown> shown;
+        for (std::size_t i = 0; i < groups_.size(); ++i) {
+            const Group& group = groups_[i];
+            if (group.count >= kMinShownCount) {
+                std::string text = group.Text();
+                std::string key = collator_.SortKey(text);
+                shown.push_back(
+                    {group.count, std::move(text), std::move(key), static_cast<std::int32_t>(i)});
+            }
+        }
+        std::stable_sort(shown.begin(), shown.end(), [](const Shown& a, const Shown& b) {
+            return a.count != b.count ? a.count > b.count : a.sortKey > b.sortKey;
+        });
+        return shown;
+    }
+
+    void AppendRows(ResultTable& table) const {
+        for (Shown& group : Ordered()) {
+            table.AppendRow(std::move(group.text), std::to_string(group.count));
+        }
+    }
+
+    std::vector<WordGrouper::ShownGroup> ShownGroups() const {
+        std::vector<WordGrouper::ShownGroup> shown;
+        for (const Shown& group : Ordered()) {
+            shown.push_back(
+                {group.index, groups_[static_cast<std::size_t>(group.index)].head, group.count});
+        }
+        return shown;
+    }
+
+    std::int32_t GroupOf(std::string_view spelling) const {
+        const auto found = groupOfSpelling_.find(spelling);
+        return found == groupOfSpelling_.end() ? WordGrouper::kNone : found->second;
+    }
+
+  private:
+    std::int32_t OpenGroup(std::string_view word, std::u32string&& upper) {
+        const auto index = static_cast<std::int32_t>(groups_.size());
+        groups_.push_back({.head = std::string(word),
+                           .count = 1,
+                           .variants = {},
+                           .listingText = UpperAscii(word)});
+        heads_.Add(index, headUppers_.emplace_back(std::move(upper)));
+        return index;
+    }
+
+    std::int32_t FirstOccurrence(std::string_view word) {
+        std::u32string upper = Utf8ToUtf32(word);
+        UpperUnicodeInPlace(upper);
+        if (UnicodeHeadIndex::HoldsDigit(upper)) {
+            if (digitHeads_.insert(upper).second) {
+                OpenGroup(word, std::move(upper));
+            }
+            return kNoHead;
+        }
+        auto known = groupOfForm_.find(upper);
+        if (known == groupOfForm_.end()) {
+            const std::int32_t head = heads_.FirstMatch(upper);
+            if (head == kNoHead) {
+                const std::int32_t opened = OpenGroup(word, std::u32string(upper));
+                groupOfForm_.emplace(std::move(upper), opened);
+                return opened;
+            }
+            known = groupOfForm_.emplace(std::move(upper), head).first;
+        }
+        Join(groups_[static_cast<std::size_t>(known->second)], word);
+        return known->second;
+    }
+
+    // The listing test folds a to z only, as in the code-page grouping.
+    static void Join(Group& group, std::string_view word) {
+        ++group.count;
+        const std::string listed = UpperAscii(word);
+        if (!Contains(group.listingText, listed)) {
+            group.variants.append(word).push_back(' ');
+            group.listingText.append(listed).push_back(' ');
+        }
+    }
+
+    UnicodeCollator collator_;
+    std::deque<Group> groups_;
+    std::deque<std::u32string> headUppers_;
+    UnicodeHeadIndex heads_;
+    absl::flat_hash_map<std::u32string, std::int32_t, U32Hash> groupOfForm_;
+    absl::flat_hash_set<std::u32string, U32Hash> digitHeads_;
+    TextMap<std::int32_t> groupOfSpelling_;
+};
+
+UnicodeGrouping::UnicodeGrouping() : impl_(std::make_unique<Impl>()) {}
+UnicodeGrouping::~UnicodeGrouping() = default;
+
+WordGrouper::Added UnicodeGrouping::Add(std::string_view word, std::int32_t occurrences) {
+    return impl_->Add(word, occurrences);
+}
+
+void UnicodeGrouping::AddToGroup(std::int32_t group, std::int64_t occurrences) {
+    impl_->AddToGroup(group, occurrences);
+}
+
+std::int32_t UnicodeGrouping::GroupOfWord(std::string_view word) const {
+    return impl_->GroupOfWord(word);
+}
+
+WordGrouper::ShownGroup UnicodeGrouping::GroupAt(std::int32_t index) const {
+    return impl_->GroupAt(index);
+}
+
+void UnicodeGrouping::AppendRows(ResultTable& table) const {
+    impl_->AppendRows(table);
+}
+
+std::vector<WordGrouper::ShownGroup> UnicodeGrouping::ShownGroups() const {
+    return impl_->ShownGroups();
+}
+
+std::int32_t UnicodeGrouping::GroupOf(std::string_view spelling) const {
+    return impl_->GroupOf(spelling);
+}
+
+int CompareUtf8NoCase(std::string_view a, std::string_view b) {
+    static const UnicodeCollator collator;
+    const std::string keyA = collator.SortKey(a);
+    const std::string keyB = collator.SortKey(b);
+    return keyA < keyB ? -1 : keyA > keyB ? 1 : 0;
+}
+
+bool UnicodeStemMatch(std::string_view head, std::string_view candidate) {
+    std::u32string upperHead = Utf8ToUtf32(head);
+    std::u32string upperCandidate = Utf8ToUtf32(candidate);
+    if (UnicodeHeadIndex::HoldsDigit(upperCandidate)) {
+        return false;
+    }
+    UpperUnicodeInPlace(upperHead);
+    UpperUnicodeInPlace(upperCandidate);
+    for (std::size_t cut = 0; cut < kCuts; ++cut) {
+        if (upperHead.size() < cut + kMinCompared || upperCandidate.size() < cut + kMinCompared) {
+            break;
+        }
+        const std::u32string_view a =
+            std::u32string_view(upperHead).substr(0, upperHead.size() - cut);
+        const std::u32string_view b =
+            std::u32string_view(upperCandidate).substr(0, upperCandidate.size() - cut);
+        if (a.find(b) != std::u32string_view::npos || b.find(a) != std::u32string_view::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace lexoscope

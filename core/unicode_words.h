@@ -1,0 +1,25 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/codepage.h"
+
+namespace lexoscope {
+
+// Hands every word of one UTF-8 fragment to visit, in order, before the
+// character edits: at most its first 4,096 characters, trimmed, split at
+// spaces (a word before a space needs three characters); then the runs of
+// scripts written without spaces (Han, Hiragana, Katakana, Thai, Lao, Khmer,
+// Myanmar) within a word are split into words by ICU's word-break rules,
+// their punctuation dropped.
+void ForEachUnicodeWordOf(std::string_view fragment,
+                          const std::function<void(std::string_view)>& visit);
+
+// The entries of the ignore list at path as UTF-8, the file decoded as a
+// page is; none when no file has that name.
+std::vector<std::string> ReadUtf8IgnoreList(const std::string& path, const CodePage& codePage);
+
+}  // namespace lexoscope
