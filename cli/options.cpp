@@ -3,6 +3,8 @@
 #include <CLI/CLI.hpp>
 #include <algorithm>
 
+#include "core/error.h"
+
 namespace cli {
 
 const char* const kUsage =
@@ -30,6 +32,11 @@ const char* const kUsage =
     "  -o, --output FILE      also save the table (without --format: key=value,\n"
     "                         CR LF, code page bytes; else in that format)\n"
     "  --threads N            pages read at once by --checked (default: every core)\n"
+    "  --drop-repeated[=SHARE]  --checked: leave out the fragments found on at\n"
+    "                         least SHARE percent of the pages (default 50) and\n"
+    "                         on three or more: menus, footers\n"
+    "  --stopwords LANGS      leave out the built-in stop words of the languages\n"
+    "                         (de,en,...), or auto: by each page's own language\n"
     "  -q, --quiet            no progress line on a terminal\n"
     "  -h, --help             show this help\n"
     "      --version          show the version\n";
@@ -45,6 +52,18 @@ unsigned ParseThreads(const std::string& text) {
         throw UsageError("--threads needs a number from 1 to 1024, not \"" + text + "\"");
     }
     return static_cast<unsigned>(threads);
+}
+
+int ParseShare(const std::string& text) {
+    constexpr int kMost = 100;
+    const bool digits = !text.empty() && text.size() <= 3 &&
+                        text.find_first_not_of("0123456789") == std::string::npos;
+    const int share = digits ? std::stoi(text) : 0;
+    if (share == 0 || share > kMost) {
+        throw UsageError("--drop-repeated needs a share from 1 to 100 (percent), not \"" + text +
+                         "\"");
+    }
+    return share;
 }
 
 Stage ParseStage(const std::string& text) {
@@ -134,12 +153,18 @@ Options ParseOptions(const std::vector<std::string>& args) {
     CLI::Option* output = app.add_option("-o,--output", options.output);
     CLI::Option* threadsGiven = app.add_option("--threads", threads);
     app.add_flag("-q,--quiet", options.quiet);
+    std::string dropShare;
+    CLI::Option* dropRepeated = app.add_flag("--drop-repeated{50}", dropShare);
+    std::string stopWords;
+    CLI::Option* stopWordsGiven = app.add_option("--stopwords", stopWords);
     app.add_option("FILE", options.files);
     for (CLI::Option* option : app.get_options()) {
         // A flag is given or not: --checked=yes is a mistake, not "true".
         option->disable_flag_override();
         option->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
     }
+    // The one flag that takes a value, after "=" only.
+    dropRepeated->disable_flag_override(false);
     app.get_option("FILE")->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
 
     // CLI11 takes the arguments last first.
@@ -160,6 +185,16 @@ Options ParseOptions(const std::vector<std::string>& args) {
     }
     if (threadsGiven->count() > 0) {
         options.threads = ParseThreads(threads);
+    }
+    if (dropRepeated->count() > 0) {
+        options.dropRepeatedShare = ParseShare(dropShare);
+    }
+    if (stopWordsGiven->count() > 0) {
+        try {
+            options.stopWords = lexoscope::ParseStopWordChoice(stopWords);
+        } catch (const lexoscope::Error& error) {
+            throw UsageError(error.what());
+        }
     }
     options.ignoreListNamed = ignoreList->count() > 0;
     const bool dirGiven = dir->count() > 0;
@@ -185,6 +220,15 @@ Options ParseOptions(const std::vector<std::string>& args) {
     }
     if (perPage->count() > 0 && options.format.value_or(Format::Text) == Format::Text) {
         throw UsageError("--per-page goes with --format tsv, csv or json");
+    }
+    if (options.dropRepeatedShare > 0 && !options.checked) {
+        throw UsageError("--drop-repeated goes with --checked");
+    }
+    if ((options.dropRepeatedShare > 0 || !options.stopWords.Empty()) &&
+        options.stage != Stage::Table) {
+        throw UsageError(
+            "--drop-repeated and --stopwords change the table: they do not go "
+            "with --stage");
     }
     if (!dirGiven && options.files.empty()) {
         throw UsageError("no FILE given");

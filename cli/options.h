@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/folder_scan.h"
+#include "core/stop_words.h"
 
 namespace cli {
 
@@ -35,6 +36,10 @@ struct Options {
     bool quiet = false;            // no progress line
     bool help = false;
     bool version = false;
+    // --checked: leave out the fragments on at least this share (percent) of
+    // the pages; 0: keep them.
+    int dropRepeatedShare = 0;
+    lexoscope::StopWordChoice stopWords;
 };
 
 // A command line that cannot be run as given.

@@ -16,6 +16,8 @@
 #include "core/error.h"
 #include "core/page_loading.h"
 #include "core/page_words.h"
+#include "core/repeated_fragments.h"
+#include "core/stop_words.h"
 #include "core/tag_stripper.h"
 #include "core/word_groups.h"
 
@@ -37,6 +39,7 @@ struct PageJob {
     std::uint64_t bytes = 0;
     std::vector<std::string> fragments;  // only when they are kept
     std::optional<PageWords> words;
+    std::optional<PageFragments> fragmentsOfPage;  // instead of words, to leave furniture out
     std::exception_ptr error;
 };
 
@@ -49,10 +52,14 @@ class CheckedRun {
           options_(options),
           grouper_(settings.codePage),
           count_(count) {
+        if (settings.dropRepeatedShare > 0) {
+            repeated_.emplace(settings.dropRepeatedShare);
+        }
         // Read once, before the pages; an unreadable list still ends the run
         // only where the word step would have read it, after the last page.
         try {
-            ignored_.emplace(settings.codePage, ReadIgnoreList(settings.ignoreListPath));
+            ignored_.emplace(settings.codePage, ReadIgnoreList(settings.ignoreListPath),
+                             settings.stopWords);
         } catch (...) {
             ignoreError_ = std::current_exception();
         }
@@ -75,7 +82,10 @@ class CheckedRun {
             job.page.emplace(settings_.codePage);
             job.bytes = job.page->LoadPageFile(job.entry.path);
             job.loaded = true;
-            if (ignored_) {
+            const IgnoreSet* ignored = ignored_ ? &ignored_->ForPage(*job.page) : nullptr;
+            if (ignored != nullptr && repeated_) {
+                job.fragmentsOfPage.emplace();
+            } else if (ignored != nullptr) {
                 job.words.emplace();
             }
             ForEachFragment(*job.page, settings_.keywords, [&](std::string_view fragment) {
@@ -83,17 +93,22 @@ class CheckedRun {
                     job.fragments.emplace_back(fragment.substr(0, FragmentList::kMaxReadBack));
                 }
                 if (job.words) {
-                    job.words->AddFragment(fragment, *ignored_);
+                    job.words->AddFragment(fragment, *ignored);
+                }
+                if (job.fragmentsOfPage) {
+                    job.fragmentsOfPage->AddFragment(fragment, *ignored);
                 }
             });
         } catch (const std::bad_alloc&) {
             job.fragments.clear();
             job.words.reset();
+            job.fragmentsOfPage.reset();
             job.error = std::make_exception_ptr(
                 Error("Not enough memory to read the file \"" + FullPath(job.entry.path) + "\""));
         } catch (...) {
             job.fragments.clear();
             job.words.reset();
+            job.fragmentsOfPage.reset();
             job.error = std::current_exception();
         }
     }
@@ -126,6 +141,9 @@ class CheckedRun {
         if (ignoreError_) {
             std::rethrow_exception(ignoreError_);
         }
+        if (repeated_) {
+            MergeKeptFragments();
+        }
         grouper_.AppendRows(buffers_.table);
         if (settings_.details != nullptr) {
             settings_.details->Finish(grouper_);
@@ -154,8 +172,30 @@ class CheckedRun {
                 }
             }
         }
+        if (job.fragmentsOfPage) {
+            repeated_->AddPage(job.entry.path, *job.fragmentsOfPage);
+        }
         bytesRead_ += job.bytes;
         Report(CheckedRunProgress::Step::Pages, job.index + 1);
+    }
+
+    void MergeKeptFragments() {
+        GroupDetails* details = settings_.details;
+        const DroppedFragments dropped = repeated_->MergeKept(
+            [&](const std::string& page) {
+                if (details != nullptr) {
+                    details->StartPage(page);
+                }
+            },
+            [&](std::string_view spelling, std::int32_t count) {
+                grouper_.Add(spelling, count);
+                if (details != nullptr) {
+                    details->Add(spelling, count);
+                }
+            });
+        if (settings_.dropped != nullptr) {
+            *settings_.dropped = dropped;
+        }
     }
 
     void Report(CheckedRunProgress::Step step, std::size_t done) const {
@@ -167,7 +207,8 @@ class CheckedRun {
     const RunSettings& settings_;
     Buffers& buffers_;
     const CheckedRunOptions& options_;
-    std::optional<IgnoreSet> ignored_;
+    std::optional<LeftOutWords> ignored_;
+    std::optional<RepeatedFragments> repeated_;
     std::exception_ptr ignoreError_;
     WordGrouper grouper_;
     std::size_t count_;
