@@ -87,6 +87,7 @@ RunOutcome RunCheckedFilesInBackground(
     std::exception_ptr error;
     RunOutcome outcome = RunOutcome::Finished;
     ResultTable result;
+    DroppedFragments dropped;
     CodePage codePage = CodePage::Open(codePageName);
     ProgressRelay relay(onProgress, options.progressInterval);
     if (onProgress && !entries.empty()) {
@@ -98,6 +99,9 @@ RunOutcome RunCheckedFilesInBackground(
             auto buffers = std::make_unique<Buffers>(codePage);
             RunSettings settings{codePage};
             settings.keywords = keywords;
+            settings.dropRepeatedShare = options.dropRepeatedShare;
+            settings.stopWords = options.stopWords;
+            settings.dropped = &dropped;
             CheckedRunOptions runOptions;
             runOptions.threads = options.threads;
             // The windows show the table alone after this run.
@@ -144,6 +148,9 @@ RunOutcome RunCheckedFilesInBackground(
         std::rethrow_exception(error);
     }
     table = std::move(result);
+    if (options.dropped != nullptr && outcome == RunOutcome::Finished) {
+        *options.dropped = dropped;
+    }
     return outcome;
 }
 

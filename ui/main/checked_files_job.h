@@ -37,6 +37,11 @@ struct CheckedFilesJobOptions {
     // The least time between two calls of onProgress, in ms: the run reports
     // every entry, the window need not show them all.
     int progressInterval = 100;
+    // What the run leaves out besides the ignore list (RunSettings), and
+    // where it tells what it left out as repeated, once it has ended.
+    int dropRepeatedShare = 0;
+    StopWordChoice stopWords{};
+    DroppedFragments* dropped = nullptr;
 };
 
 // Runs the checked-files run on a worker thread, its pages in parallel, and

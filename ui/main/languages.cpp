@@ -24,6 +24,8 @@ const MainWindowTexts kRussian = {
     "Отметьте пожалуйста файлы!\r(правая кл. мыши на списке)",
     "Файл %1 из %2",
     "Подсчёт слов...",
+    "Параметры подсчёта...",
+    "Не учтены повторяющиеся фрагменты: %1 (%2 раз, слов: %3)",
 };
 
 const MainWindowTexts kEnglish = {
@@ -45,6 +47,8 @@ const MainWindowTexts kEnglish = {
     "Please select a files!\r(Click right mouse button on the list)",
     "File %1 of %2",
     "Counting the words...",
+    "Counting options...",
+    "Left out repeated fragments: %1 (%2 times, %3 words)",
 };
 
 }  // namespace

@@ -28,6 +28,11 @@ struct MainWindowTexts {
     // The progress window's step line: %1 and %2 are the entry and the count.
     const char* progressEntry;
     const char* progressLastStep;
+    // The file list menu's item that opens the counting options.
+    const char* analysisOptionsItem;
+    // After a run that left out repeated fragments: %1 distinct fragments,
+    // %2 their occurrences, %3 their words.
+    const char* droppedStatus;
 };
 
 const MainWindowTexts& TextsFor(Language language);

@@ -14,8 +14,10 @@
 #include "core/error.h"
 #include "core/folder_scan.h"
 #include "core/page_loading.h"
+#include "core/stop_words.h"
 #include "ui/dialogs/about_window.h"
 #include "ui/dialogs/progress_window.h"
+#include "ui/main/analysis_options_dialog.h"
 #include "ui/main/checked_files_job.h"
 #include "ui/main/file_list_model.h"
 #include "ui/main/result_table_model.h"
@@ -253,13 +255,43 @@ void MainWindow::UncheckAll() {
 
 void MainWindow::ClearBuffers() {
     buffers_->Clear();
+    lastDropped_.reset();
+    ShowDroppedStatus();
     resultTableModel_->Reload();
 }
 
 RunSettings MainWindow::CurrentRunSettings() const {
     RunSettings settings{*codePage_};
     settings.keywords = keywordsCheck_->isChecked();
+    const AnalysisOptions options = Settings().StoredAnalysisOptions();
+    if (!options.stopWords.empty())
+        settings.stopWords = ParseStopWordChoice(options.stopWords);
+    settings.phrases = options.phrases;
+    settings.byField = options.byField;
     return settings;
+}
+
+void MainWindow::ShowDroppedStatus() {
+    if (!lastDropped_) {
+        statusLabel_->clear();
+        return;
+    }
+    const QLocale locale(language_ == Language::Russian ? QLocale::Russian : QLocale::English);
+    statusLabel_->setText(Text(TextsFor(language_).droppedStatus)
+                              .arg(locale.toString(qlonglong(lastDropped_->fragments)),
+                                   locale.toString(qlonglong(lastDropped_->occurrences)),
+                                   locale.toString(qlonglong(lastDropped_->words))));
+}
+
+void MainWindow::ShowAnalysisOptions() {
+    Guarded([this] {
+        if (busy_)
+            return;
+        AnalysisOptionsDialog dialog(Settings().StoredAnalysisOptions(), language_, this);
+        dialogs_->RunModal(dialog);
+        if (dialog.result() == QDialog::Accepted)
+            Settings().SetAnalysisOptions(dialog.Chosen());
+    });
 }
 
 void MainWindow::ShowSelectedFile() {
@@ -334,7 +366,14 @@ void MainWindow::CountCheckedFiles() {
         const MainWindowTexts& texts = TextsFor(language_);
         const QLocale locale(language_ == Language::Russian ? QLocale::Russian : QLocale::English);
         ProgressWindow* shown = progressWindow.get();
-        RunCheckedFilesInBackground(
+        const RunSettings settings = CurrentRunSettings();
+        const int share = Settings().StoredAnalysisOptions().dropRepeatedShare;
+        DroppedFragments dropped;
+        CheckedFilesJobOptions jobOptions;
+        jobOptions.dropRepeatedShare = share;
+        jobOptions.dropped = &dropped;
+        jobOptions.stopWords = settings.stopWords;
+        const RunOutcome outcome = RunCheckedFilesInBackground(
             std::move(entries), codePage_->Name(), keywordsCheck_->isChecked(),
             [&](const CheckedFilesProgress& progress) {
                 shown->SetStep(progress.lastStep
@@ -343,13 +382,16 @@ void MainWindow::CountCheckedFiles() {
                                          .arg(locale.toString(qulonglong(progress.entry)),
                                               locale.toString(qulonglong(progress.count))));
             },
-            buffers_->table);
+            buffers_->table, jobOptions);
+        if (share > 0 && outcome == RunOutcome::Finished)
+            lastDropped_ = dropped;
     } catch (const std::exception& error) {
         restore();
         ReportError(error);
         return;
     }
     restore();
+    ShowDroppedStatus();
 }
 
 void MainWindow::SaveTable() {

@@ -22,6 +22,14 @@ inline constexpr const char* kKeywords = "Keywords";
 inline constexpr const char* kLanguage = "Language";
 // The code page of the analysis, such as "windows-1251"; absent by default.
 inline constexpr const char* kCodePage = "CodePage";
+// The counting options, each absent (or 0, or empty) when off: the share of
+// pages in percent from which a fragment is left out as repeated, the phrase
+// length (2 or 3), the split by field, and the stop words ("auto" or
+// language codes set apart by commas).
+inline constexpr const char* kDropRepeated = "DropRepeated";
+inline constexpr const char* kPhrases = "Phrases";
+inline constexpr const char* kByField = "ByField";
+inline constexpr const char* kStopWords = "StopWords";
 }  // namespace setting
 
 // An accessor of the program's key in the per-user settings file
