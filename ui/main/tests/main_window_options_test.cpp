@@ -101,6 +101,26 @@ class MainWindowOptionsTest : public MainWindowFixture {
         QVERIFY(Settings().StoredAnalysisOptions() == chosen);
     }
 
+    // The desktop's own dialogs, their runner answering in place.
+    void the_desktop_dialogs_run_the_options_dialog() {
+        int runs = 0;
+        window_ = std::make_unique<MainWindow>(
+            pages_->path().toStdString(), lexoscope::ui::MakeDesktopDialogs([&](QDialog& dialog) {
+                ++runs;
+                if (dialog.objectName() != options_control::kDialog)
+                    return int(QDialog::Rejected);
+                dialog.findChild<QComboBox*>(options_control::kStopWordsCombo)->setCurrentIndex(1);
+                dialog.accept();
+                return int(QDialog::Accepted);
+            }));
+        window_->show();
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        OptionsItem()->trigger();
+        QCOMPARE(runs, 1);
+        QVERIFY(Settings().StoredAnalysisOptions() == AnalysisOptions{.stopWords = "auto"});
+    }
+
     void a_store_of_the_old_program_loads_with_every_option_off() {
         WriteStore("\"Dir\"=\"" + pages_->path().toUtf8() + "\"\n\"Language\"=dword:00000002");
         Start();
