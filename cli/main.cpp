@@ -139,6 +139,12 @@ lexoscope::formats::ReportLanguage LanguageOfLocale() {
                                     : lexoscope::formats::ReportLanguage::English;
 }
 
+void SayWhatWasLeftOut(const cli::Options& options, const lexoscope::DroppedFragments& dropped) {
+    std::cerr << "lexoscope-cli: left out " << dropped.fragments << " fragments found on at least "
+              << options.dropRepeatedShare << "% of the pages: " << dropped.occurrences
+              << " occurrences, " << dropped.words << " words\n";
+}
+
 // What a run produces: the text for stdout and the result file, written
 // but not yet in place, so that a failing stdout leaves the file as it was.
 struct Outcome {
@@ -195,12 +201,19 @@ Outcome Run(const cli::Options& options, const CodePage& codePage, const std::st
     if (detailed) {
         settings.details = &details;
     }
+    lexoscope::DroppedFragments dropped;
+    settings.dropRepeatedShare = options.dropRepeatedShare;
+    settings.dropped = &dropped;
+    settings.stopWords = options.stopWords;
     std::int64_t pagesRead = 0;
     if (options.checked) {
         for (const std::string& path : paths) {
             pagesRead += ExistsOrSayWhy(path) ? 1 : 0;
         }
         RunChecked(options, paths, settings, buffers);
+        if (options.dropRepeatedShare > 0 && !options.quiet) {
+            SayWhatWasLeftOut(options, dropped);
+        }
     } else if (!paths.empty() && ExistsOrSayWhy(paths.front())) {
         pagesRead = 1;
         lexoscope::RunSingleFile(paths.front(), settings, buffers);

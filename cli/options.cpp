@@ -3,6 +3,8 @@
 #include <CLI/CLI.hpp>
 #include <algorithm>
 
+#include "core/error.h"
+
 namespace cli {
 
 const char* const kUsage =
@@ -38,6 +40,12 @@ const char* const kUsage =
     "                         CR LF, code page bytes or UTF-8 with --unicode;\n"
     "                         else in that format)\n"
     "  --threads N            pages read at once by --checked (default: every core)\n"
+    "  --drop-repeated[=SHARE]\n"
+    "                         with --checked: leave out the fragments found on at\n"
+    "                         least SHARE percent of the pages (default 50) and\n"
+    "                         on three or more: menus, footers\n"
+    "  --stopwords LANGS      leave out the built-in stop words of the languages\n"
+    "                         (de,en,...), or auto: by each page's own language\n"
     "  -q, --quiet            no progress line on a terminal\n"
     "  -h, --help             show this help\n"
     "      --version          show the version\n";
@@ -63,6 +71,18 @@ std::size_t ParseWidth(const std::string& text) {
         throw UsageError("--width needs a number from 0 to 1000, not \"" + text + "\"");
     }
     return std::stoul(text);
+}
+
+int ParseShare(const std::string& text) {
+    constexpr int kMost = 100;
+    const bool digits = !text.empty() && text.size() <= 3 &&
+                        text.find_first_not_of("0123456789") == std::string::npos;
+    const int share = digits ? std::stoi(text) : 0;
+    if (share == 0 || share > kMost) {
+        throw UsageError("--drop-repeated needs a share from 1 to 100 (percent), not \"" + text +
+                         "\"");
+    }
+    return share;
 }
 
 Stage ParseStage(const std::string& text) {
@@ -172,12 +192,18 @@ Options ParseOptions(const std::vector<std::string>& args) {
     CLI::Option* contextGiven = app.add_option("--context", options.context);
     std::string width;
     CLI::Option* widthGiven = app.add_option("--width", width);
+    std::string dropShare;
+    CLI::Option* dropRepeated = app.add_flag("--drop-repeated{50}", dropShare);
+    std::string stopWords;
+    CLI::Option* stopWordsGiven = app.add_option("--stopwords", stopWords);
     app.add_option("FILE", options.files);
     for (CLI::Option* option : app.get_options()) {
         // A flag is given or not: --checked=yes is a mistake, not "true".
         option->disable_flag_override();
         option->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
     }
+    // The one flag that takes a value, after "=" only.
+    dropRepeated->disable_flag_override(false);
     app.get_option("FILE")->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
 
     // CLI11 takes the arguments last first.
@@ -201,6 +227,16 @@ Options ParseOptions(const std::vector<std::string>& args) {
     }
     if (languageGiven->count() > 0) {
         options.language = ParseLanguage(language);
+    }
+    if (dropRepeated->count() > 0) {
+        options.dropRepeatedShare = ParseShare(dropShare);
+    }
+    if (stopWordsGiven->count() > 0) {
+        try {
+            options.stopWords = lexoscope::ParseStopWordChoice(stopWords);
+        } catch (const lexoscope::Error& error) {
+            throw UsageError(error.what());
+        }
     }
     options.ignoreListNamed = ignoreList->count() > 0;
     const bool dirGiven = dir->count() > 0;
@@ -254,6 +290,15 @@ Options ParseOptions(const std::vector<std::string>& args) {
         }
     } else if (widthGiven->count() > 0) {
         throw UsageError("--width goes with --context");
+    }
+    if (options.dropRepeatedShare > 0 && !options.checked) {
+        throw UsageError("--drop-repeated goes with --checked");
+    }
+    if ((options.dropRepeatedShare > 0 || !options.stopWords.Empty()) &&
+        options.stage != Stage::Table) {
+        throw UsageError(
+            "--drop-repeated and --stopwords change the table: they do not go "
+            "with --stage");
     }
     if (!dirGiven && options.files.empty()) {
         throw UsageError("no FILE given");

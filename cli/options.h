@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/folder_scan.h"
+#include "core/stop_words.h"
 #include "formats/format.h"
 
 namespace cli {
@@ -41,6 +42,10 @@ struct Options {
     std::size_t width = 40;  // --context: characters either side
     bool help = false;
     bool version = false;
+    // --checked: leave out the fragments on at least this share (percent) of
+    // the pages; 0: keep them.
+    int dropRepeatedShare = 0;
+    lexoscope::StopWordChoice stopWords;
 };
 
 // A command line that cannot be run as given.

@@ -18,6 +18,8 @@
 #include "core/known_spellings.h"
 #include "core/page_loading.h"
 #include "core/page_words.h"
+#include "core/repeated_fragments.h"
+#include "core/stop_words.h"
 #include "core/tag_stripper.h"
 #include "core/unicode_words.h"
 #include "core/word_groups.h"
@@ -79,6 +81,7 @@ struct PageJob {
     bool lookedUp = false;
     std::vector<GroupCount> known;
     std::vector<PageWords::Spelling> unknown;
+    std::optional<PageFragments> fragmentsOfPage;  // instead of words, to leave furniture out
     std::exception_ptr error;
 };
 
@@ -91,6 +94,9 @@ class CheckedRun {
           options_(options),
           grouper_(settings.codePage, settings.unicode),
           count_(count) {
+        if (settings.dropRepeatedShare > 0) {
+            repeated_.emplace(settings.dropRepeatedShare);
+        }
         // Read once, before the pages; an unreadable list still ends the run
         // only where the word step would have read it, after the last page.
         try {
@@ -98,7 +104,7 @@ class CheckedRun {
                              settings.unicode
                                  ? ReadUtf8IgnoreList(settings.ignoreListPath, settings.codePage)
                                  : ReadIgnoreList(settings.ignoreListPath),
-                             settings.unicode);
+                             settings.stopWords, settings.unicode);
         } catch (...) {
             ignoreError_ = std::current_exception();
         }
@@ -127,7 +133,10 @@ class CheckedRun {
             job.bytes = settings_.unicode ? job.page->LoadUnicodePageFile(job.entry.path)
                                           : job.page->LoadPageFile(job.entry.path);
             job.loaded = true;
-            if (ignored_) {
+            const IgnoreSet* ignored = ignored_ ? &ignored_->ForPage(*job.page) : nullptr;
+            if (ignored != nullptr && repeated_) {
+                job.fragmentsOfPage.emplace(settings_.unicode);
+            } else if (ignored != nullptr) {
                 job.words.emplace(settings_.unicode);
             }
             ForEachFragment(*job.page, settings_.keywords, [&](std::string_view fragment) {
@@ -135,7 +144,10 @@ class CheckedRun {
                     job.fragments.emplace_back(ReadBackPart(fragment, settings_.unicode));
                 }
                 if (job.words) {
-                    job.words->AddFragment(fragment, *ignored_);
+                    job.words->AddFragment(fragment, *ignored);
+                }
+                if (job.fragmentsOfPage) {
+                    job.fragmentsOfPage->AddFragment(fragment, *ignored);
                 }
             });
             if (job.words && known_ != nullptr) {
@@ -146,6 +158,7 @@ class CheckedRun {
             job.words.reset();
             job.known = {};
             job.unknown = {};
+            job.fragmentsOfPage.reset();
             job.error = std::make_exception_ptr(
                 Error("Not enough memory to read the file \"" + FullPath(job.entry.path) + "\""));
         } catch (...) {
@@ -153,6 +166,7 @@ class CheckedRun {
             job.words.reset();
             job.known = {};
             job.unknown = {};
+            job.fragmentsOfPage.reset();
             job.error = std::current_exception();
         }
     }
@@ -193,6 +207,9 @@ class CheckedRun {
             }
         }
         groupCounts_.clear();
+        if (repeated_) {
+            MergeKeptFragments();
+        }
         grouper_.AppendRows(buffers_.table);
         if (settings_.details != nullptr) {
             settings_.details->Finish(grouper_);
@@ -255,6 +272,9 @@ class CheckedRun {
                 }
             }
         }
+        if (job.fragmentsOfPage) {
+            repeated_->AddPage(job.entry.path, *job.fragmentsOfPage);
+        }
         bytesRead_ += job.bytes;
         Report(CheckedRunProgress::Step::Pages, job.index + 1);
     }
@@ -263,6 +283,25 @@ class CheckedRun {
         const WordGrouper::Added added = grouper_.Add(spelling.text, spelling.count);
         if (added.first && known_ != nullptr) {
             known_->Add(spelling.text, added.group);
+        }
+    }
+
+    void MergeKeptFragments() {
+        GroupDetails* details = settings_.details;
+        const DroppedFragments dropped = repeated_->MergeKept(
+            [&](const std::string& page) {
+                if (details != nullptr) {
+                    details->StartPage(page);
+                }
+            },
+            [&](std::string_view spelling, std::int32_t count) {
+                grouper_.Add(spelling, count);
+                if (details != nullptr) {
+                    details->Add(spelling, count);
+                }
+            });
+        if (settings_.dropped != nullptr) {
+            *settings_.dropped = dropped;
         }
     }
 
@@ -275,7 +314,8 @@ class CheckedRun {
     const RunSettings& settings_;
     Buffers& buffers_;
     const CheckedRunOptions& options_;
-    std::optional<IgnoreSet> ignored_;
+    std::optional<LeftOutWords> ignored_;
+    std::optional<RepeatedFragments> repeated_;
     std::exception_ptr ignoreError_;
     WordGrouper grouper_;
     KnownSpellings* known_ = nullptr;

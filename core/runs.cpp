@@ -4,6 +4,7 @@
 
 #include "core/error.h"
 #include "core/page_loading.h"
+#include "core/stop_words.h"
 #include "core/tag_stripper.h"
 #include "core/text.h"
 #include "core/unicode_run.h"
@@ -37,6 +38,24 @@ void LoadLines(std::string_view content, const CodePage& codePage, PageLines& pa
     });
 }
 
+// The word step with stop words left out besides the ignore list.
+void CalculateWordsWithStopWords(const RunSettings& settings, Buffers& buffers) {
+    const LeftOutWords leftOut(settings.codePage, ReadIgnoreList(settings.ignoreListPath),
+                               settings.stopWords);
+    WordGrouper grouper(settings.codePage);
+    VisitWordList(buffers.fragments.Lines(), leftOut.ForPage(buffers.page),
+                  [&](std::string&& word) {
+                      grouper.Add(word);
+                      if (settings.details != nullptr) {
+                          settings.details->Add(word);
+                      }
+                  });
+    grouper.AppendRows(buffers.table);
+    if (settings.details != nullptr) {
+        settings.details->Finish(grouper);
+    }
+}
+
 }  // namespace
 
 void LoadSingleFilePage(const std::string& path, const CodePage& codePage, PageLines& page) {
@@ -56,7 +75,12 @@ void RunSingleFile(const std::string& path, const RunSettings& settings, Buffers
     }
     if (buffers.page.Count() > 0) {
         RemoveTags(buffers.page, settings.keywords, buffers.fragments);
-        if (settings.details != nullptr) {
+        if (!settings.stopWords.Empty()) {
+            if (settings.details != nullptr) {
+                settings.details->StartPage(path);
+            }
+            CalculateWordsWithStopWords(settings, buffers);
+        } else if (settings.details != nullptr) {
             settings.details->StartPage(path);
             CalculateWordsWithDetails(settings.codePage, buffers.fragments, buffers.table,
                                       settings.ignoreListPath, *settings.details);

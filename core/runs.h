@@ -7,6 +7,8 @@
 #include "core/buffers.h"
 #include "core/codepage.h"
 #include "core/group_details.h"
+#include "core/repeated_fragments.h"
+#include "core/stop_words.h"
 #include "core/word_list.h"
 
 namespace lexoscope {
@@ -18,6 +20,15 @@ struct RunSettings {
     std::string ignoreListPath = kIgnoreListName;
     // When set, the run also gathers what the detailed outputs show.
     GroupDetails* details = nullptr;
+    // Checked-files runs: the fragments found on at least this share of the
+    // pages read (in percent, and on three pages or more) are page furniture
+    // and are left out; 0 keeps them. Told to dropped when it is set.
+    int dropRepeatedShare = 0;
+    DroppedFragments* dropped = nullptr;
+    // Built-in stop words left out together with the ignore list.
+    StopWordChoice stopWords{};
+    int phrases = 0;
+    bool byField = false;
 };
 
 // The single-file run: the page read as 8-bit lines, converted from UTF-8 when

@@ -5,6 +5,7 @@
 #include "core/error.h"
 #include "core/group_details.h"
 #include "core/page_loading.h"
+#include "core/stop_words.h"
 #include "core/tag_stripper.h"
 #include "core/unicode_words.h"
 #include "core/word_groups.h"
@@ -12,28 +13,11 @@
 
 namespace lexoscope {
 
-void RunUnicodeSingleFile(const std::string& path, const RunSettings& settings, Buffers& buffers) {
-    try {
-        buffers.page.LoadUnicodePageFile(path);
-    } catch (const std::bad_alloc&) {
-        buffers.page.Clear();
-        throw Error("Not enough memory to read the file \"" + FullPath(path) + "\"");
-    }
-    if (buffers.page.Count() > 0) {
-        RemoveTags(buffers.page, settings.keywords, buffers.fragments);
-        if (settings.details != nullptr) {
-            settings.details->StartPage(path);
-        }
-        CalculateUnicodeWords(settings, buffers.fragments, buffers.table);
-    }
-}
-
 namespace {
 
 template <typename Visit>
-void VisitUnicodeWordList(const CodePage& codePage, const std::vector<std::string>& fragments,
-                          const std::string& ignoreListPath, Visit visit) {
-    const IgnoreSet ignored(codePage, ReadUtf8IgnoreList(ignoreListPath, codePage), true);
+void VisitUnicodeWordList(const std::vector<std::string>& fragments, const IgnoreSet& ignored,
+                          Visit visit) {
     // The ignore list sees each word before its double quotes and "@" signs
     // are edited.
     for (const std::string& fragment : fragments) {
@@ -47,31 +31,58 @@ void VisitUnicodeWordList(const CodePage& codePage, const std::vector<std::strin
     }
 }
 
+void GroupUnicodeWords(const RunSettings& settings, const FragmentList& fragments,
+                       const IgnoreSet& ignored, ResultTable& table) {
+    WordGrouper grouper(settings.codePage, true);
+    VisitUnicodeWordList(fragments.Lines(), ignored, [&](std::string&& word) {
+        grouper.Add(word);
+        if (settings.details != nullptr) {
+            settings.details->Add(word);
+        }
+    });
+    grouper.AppendRows(table);
+    if (settings.details != nullptr) {
+        settings.details->Finish(grouper);
+    }
+}
+
 }  // namespace
+
+void RunUnicodeSingleFile(const std::string& path, const RunSettings& settings, Buffers& buffers) {
+    try {
+        buffers.page.LoadUnicodePageFile(path);
+    } catch (const std::bad_alloc&) {
+        buffers.page.Clear();
+        throw Error("Not enough memory to read the file \"" + FullPath(path) + "\"");
+    }
+    if (buffers.page.Count() > 0) {
+        RemoveTags(buffers.page, settings.keywords, buffers.fragments);
+        if (settings.details != nullptr) {
+            settings.details->StartPage(path);
+        }
+        const LeftOutWords leftOut(settings.codePage,
+                                   ReadUtf8IgnoreList(settings.ignoreListPath, settings.codePage),
+                                   settings.stopWords, true);
+        GroupUnicodeWords(settings, buffers.fragments, leftOut.ForPage(buffers.page),
+                          buffers.table);
+    }
+}
 
 std::vector<std::string> BuildUnicodeWordList(const CodePage& codePage,
                                               const std::vector<std::string>& fragments,
                                               const std::string& ignoreListPath) {
+    const IgnoreSet ignored(codePage, ReadUtf8IgnoreList(ignoreListPath, codePage), true);
     std::vector<std::string> words;
-    VisitUnicodeWordList(codePage, fragments, ignoreListPath,
+    VisitUnicodeWordList(fragments, ignored,
                          [&](std::string&& word) { words.push_back(std::move(word)); });
     return words;
 }
 
 void CalculateUnicodeWords(const RunSettings& settings, const FragmentList& fragments,
                            ResultTable& table) {
-    WordGrouper grouper(settings.codePage, true);
-    VisitUnicodeWordList(settings.codePage, fragments.Lines(), settings.ignoreListPath,
-                         [&](std::string&& word) {
-                             grouper.Add(word);
-                             if (settings.details != nullptr) {
-                                 settings.details->Add(word);
-                             }
-                         });
-    grouper.AppendRows(table);
-    if (settings.details != nullptr) {
-        settings.details->Finish(grouper);
-    }
+    const IgnoreSet ignored(settings.codePage,
+                            ReadUtf8IgnoreList(settings.ignoreListPath, settings.codePage), true);
+    GroupUnicodeWords(settings, fragments, ignored, table);
 }
 
 }  // namespace lexoscope

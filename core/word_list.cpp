@@ -78,7 +78,11 @@ void EditWordCharacters(std::vector<std::string>& words) {
 void VisitWordList(const CodePage& codePage, const std::vector<std::string>& fragments,
                    const std::string& ignoreListPath,
                    const std::function<void(std::string&&)>& visit) {
-    const IgnoreSet ignored(codePage, ReadIgnoreList(ignoreListPath));
+    VisitWordList(fragments, IgnoreSet(codePage, ReadIgnoreList(ignoreListPath)), visit);
+}
+
+void VisitWordList(const std::vector<std::string>& fragments, const IgnoreSet& ignored,
+                   const std::function<void(std::string&&)>& visit) {
     // The ignore list sees each word before its double quotes and "@" signs
     // are edited.
     for (const std::string& fragment : fragments) {

@@ -87,4 +87,8 @@ void VisitWordList(const CodePage& codePage, const std::vector<std::string>& fra
                    const std::string& ignoreListPath,
                    const std::function<void(std::string&&)>& visit);
 
+// The same with the words to leave out already read.
+void VisitWordList(const std::vector<std::string>& fragments, const IgnoreSet& ignored,
+                   const std::function<void(std::string&&)>& visit);
+
 }  // namespace lexoscope

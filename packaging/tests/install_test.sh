@@ -64,7 +64,9 @@ expect_completion() {
     got=$(complete_line "$1")
     [ "$got" = "$2" ] || fail "completing \"$1\" gave \"$got\", not \"$2\""
 }
-expect_completion "lexoscope-cli --st" "--stage"
+expect_completion "lexoscope-cli --sta" "--stage"
+expect_completion "lexoscope-cli --stopwords " $'auto\nde\nen\nes\nfr\nit\nnl\npl\npt\nru\nsv\nuk'
+expect_completion "lexoscope-cli --stopwords de,f" "de,fr"
 expect_completion "lexoscope-cli --stage " $'fragments\ntable\nwords'
 expect_completion "lexoscope-cli --format " $'csv\nhtml\njson\ntext\ntsv'
 expect_completion "lexoscope-cli --format html --lang " $'en\nru'

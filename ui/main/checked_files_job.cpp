@@ -89,6 +89,7 @@ RunOutcome RunCheckedFilesInBackground(
     RunOutcome outcome = RunOutcome::Finished;
     ResultTable result;
     RunDetails resultDetails;
+    DroppedFragments dropped;
     CodePage codePage = CodePage::Open(reading.codePageName);
     ProgressRelay relay(onProgress, options.progressInterval);
     if (onProgress && !entries.empty()) {
@@ -111,6 +112,9 @@ RunOutcome RunCheckedFilesInBackground(
                     }
                 }
             }
+            settings.dropRepeatedShare = options.dropRepeatedShare;
+            settings.stopWords = options.stopWords;
+            settings.dropped = &dropped;
             CheckedRunOptions runOptions;
             runOptions.threads = options.threads;
             // The windows show the table alone after this run.
@@ -162,6 +166,9 @@ RunOutcome RunCheckedFilesInBackground(
     table = std::move(result);
     if (options.details != nullptr) {
         *options.details = std::move(resultDetails);
+    }
+    if (options.dropped != nullptr && outcome == RunOutcome::Finished) {
+        *options.dropped = dropped;
     }
     return outcome;
 }

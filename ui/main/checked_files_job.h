@@ -49,6 +49,11 @@ struct CheckedFilesJobOptions {
     // When set, the run gathers the details of its groups too; they arrive
     // here with the table.
     RunDetails* details = nullptr;
+    // What the run leaves out besides the ignore list (RunSettings), and
+    // where it tells what it left out as repeated, once it has ended.
+    int dropRepeatedShare = 0;
+    StopWordChoice stopWords{};
+    DroppedFragments* dropped = nullptr;
 };
 
 // Runs the checked-files run on a worker thread, its pages in parallel, and

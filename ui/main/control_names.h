@@ -28,6 +28,9 @@ inline constexpr const char* kSaveButton = "Page3Button2";
 inline constexpr const char* kFileListMenu = "PopupMenu1";
 inline constexpr const char* kCheckAllAction = "SelectAllItem";
 inline constexpr const char* kUncheckAllAction = "ClearSelectItem";
+// Added to the design: the counting options, and what a run left out.
+inline constexpr const char* kAnalysisOptionsAction = "AnalysisOptionsItem";
+inline constexpr const char* kStatusLabel = "StatusLabel";
 
 inline constexpr const char* kButtonBox = "Box3";
 inline constexpr const char* kRussianLabel = "LangLabel1";

@@ -28,6 +28,8 @@ const MainWindowTexts kRussian = {
     "Читать страницы как Юникод: любое письмо и любая кодировка, строки любой длины",
     "Текстовые файлы UTF-8 (*.txt)",
     "Все файлы (*)",
+    "Параметры подсчёта...",
+    "Не учтены повторяющиеся фрагменты: %1 (%2 раз, слов: %3)",
 };
 
 const MainWindowTexts kEnglish = {
@@ -53,6 +55,8 @@ const MainWindowTexts kEnglish = {
     "Read pages as Unicode: every script and encoding, lines of any length",
     "UTF-8 text files (*.txt)",
     "All files (*)",
+    "Counting options...",
+    "Left out repeated fragments: %1 (%2 times, %3 words)",
 };
 
 }  // namespace

@@ -35,6 +35,11 @@ struct MainWindowTexts {
     // The save dialog's filters for a table of a Unicode run, whose file is UTF-8.
     const char* utf8TextFilter;
     const char* allFilesFilter;
+    // The file list menu's item that opens the counting options.
+    const char* analysisOptionsItem;
+    // After a run that left out repeated fragments: %1 distinct fragments,
+    // %2 their occurrences, %3 their words.
+    const char* droppedStatus;
 };
 
 const MainWindowTexts& TextsFor(Language language);

@@ -14,8 +14,10 @@
 #include "core/error.h"
 #include "core/folder_scan.h"
 #include "core/page_loading.h"
+#include "core/stop_words.h"
 #include "ui/dialogs/about_window.h"
 #include "ui/dialogs/progress_window.h"
+#include "ui/main/analysis_options_dialog.h"
 #include "ui/main/checked_files_job.h"
 #include "ui/main/file_list_model.h"
 #include "ui/main/result_table_model.h"
@@ -269,6 +271,8 @@ void MainWindow::UncheckAll() {
 void MainWindow::ClearBuffers() {
     buffers_->Clear();
     details_ = std::make_unique<RunDetails>();
+    lastDropped_.reset();
+    ShowDroppedStatus();
     resultTableModel_->Reload();
 }
 
@@ -276,7 +280,35 @@ RunSettings MainWindow::CurrentRunSettings() const {
     RunSettings settings{*codePage_};
     settings.keywords = keywordsCheck_->isChecked();
     settings.unicode = unicodeCheck_->isChecked();
+    const AnalysisOptions options = Settings().StoredAnalysisOptions();
+    if (!options.stopWords.empty())
+        settings.stopWords = ParseStopWordChoice(options.stopWords);
+    settings.phrases = options.phrases;
+    settings.byField = options.byField;
     return settings;
+}
+
+void MainWindow::ShowDroppedStatus() {
+    if (!lastDropped_) {
+        statusLabel_->clear();
+        return;
+    }
+    const QLocale locale(language_ == Language::Russian ? QLocale::Russian : QLocale::English);
+    statusLabel_->setText(Text(TextsFor(language_).droppedStatus)
+                              .arg(locale.toString(qlonglong(lastDropped_->fragments)),
+                                   locale.toString(qlonglong(lastDropped_->occurrences)),
+                                   locale.toString(qlonglong(lastDropped_->words))));
+}
+
+void MainWindow::ShowAnalysisOptions() {
+    Guarded([this] {
+        if (busy_)
+            return;
+        AnalysisOptionsDialog dialog(Settings().StoredAnalysisOptions(), language_, this);
+        dialogs_->RunModal(dialog);
+        if (dialog.result() == QDialog::Accepted)
+            Settings().SetAnalysisOptions(dialog.Chosen());
+    });
 }
 
 void MainWindow::ShowSelectedFile() {
@@ -359,10 +391,15 @@ void MainWindow::CountCheckedFiles() {
         ProgressWindow* shown = progressWindow.get();
         const RunSettings settings = CurrentRunSettings();
         resultTableModel_->SetRowsUtf8(settings.unicode);
+        const int share = Settings().StoredAnalysisOptions().dropRepeatedShare;
+        DroppedFragments dropped;
         CheckedFilesJobOptions jobOptions;
         jobOptions.runner = runs_.checkedPages;
         jobOptions.details = details_.get();
-        RunCheckedFilesInBackground(
+        jobOptions.dropRepeatedShare = share;
+        jobOptions.dropped = &dropped;
+        jobOptions.stopWords = settings.stopWords;
+        const RunOutcome outcome = RunCheckedFilesInBackground(
             std::move(entries), {codePage_->Name(), settings.keywords, settings.unicode},
             [&](const CheckedFilesProgress& progress) {
                 shown->SetStep(progress.lastStep
@@ -372,21 +409,23 @@ void MainWindow::CountCheckedFiles() {
                                               locale.toString(qulonglong(progress.count))));
             },
             buffers_->table, jobOptions);
+        if (share > 0 && outcome == RunOutcome::Finished)
+            lastDropped_ = dropped;
     } catch (const std::exception& error) {
         restore();
         ReportError(error);
         return;
     }
     restore();
+    ShowDroppedStatus();
 }
 
 void MainWindow::SaveTable() {
     Guarded([this] {
         if (busy_ || buffers_->table.Count() == 0)
             return;
-        const std::optional<QString> path =
-            dialogs_->ChooseSaveFile(this,
-                                     SaveNameFilters(language_, resultTableModel_->RowsUtf8()));
+        const std::optional<QString> path = dialogs_->ChooseSaveFile(
+            this, SaveNameFilters(language_, resultTableModel_->RowsUtf8()));
         if (!path)
             return;
         SaveTableAs(*path, buffers_->table, *details_,

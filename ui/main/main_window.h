@@ -4,6 +4,7 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "core/buffers.h"
@@ -92,6 +93,8 @@ class MainWindow : public QWidget {
     // The file list's pop-up menu.
     void CheckAll();
     void UncheckAll();
+    // Asks for the counting options and stores them.
+    void ShowAnalysisOptions();
     // The table of the file selected in the list.
     void ShowSelectedFile();
     // One table over the checked files, run with the progress window.
@@ -172,6 +175,12 @@ class MainWindow : public QWidget {
     QMenu* fileListMenu_ = nullptr;
     QAction* checkAllAction_ = nullptr;
     QAction* uncheckAllAction_ = nullptr;
+    QAction* analysisOptionsAction_ = nullptr;
+    // What the last checked-files run left out as repeated, in the language
+    // shown.
+    QLabel* statusLabel_ = nullptr;
+    std::optional<DroppedFragments> lastDropped_;
+    void ShowDroppedStatus();
 };
 
 }  // namespace lexoscope::ui

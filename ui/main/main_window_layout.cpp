@@ -342,6 +342,10 @@ QGroupBox* MainWindow::BuildListBox() {
     checkAllAction_->setObjectName(QString::fromLatin1(control_name::kCheckAllAction));
     uncheckAllAction_ = fileListMenu_->addAction(QString());
     uncheckAllAction_->setObjectName(QString::fromLatin1(control_name::kUncheckAllAction));
+    fileListMenu_->addSeparator();
+    analysisOptionsAction_ = fileListMenu_->addAction(QString());
+    analysisOptionsAction_->setObjectName(
+        QString::fromLatin1(control_name::kAnalysisOptionsAction));
     return box;
 }
 
@@ -353,6 +357,8 @@ QGroupBox* MainWindow::BuildButtonBox() {
         NewLanguageLabel(box, control_name::kEnglishLabel, "En", QRect(144, 22, 15, 15));
     closeButton_ = Named(new QPushButton(box), control_name::kCloseButton, QRect(656, 16, 100, 25));
     aboutButton_ = Named(new QPushButton(box), control_name::kAboutButton, QRect(8, 16, 100, 25));
+    // In the free space between the language links and the Close button.
+    statusLabel_ = Named(new QLabel(box), control_name::kStatusLabel, QRect(176, 22, 470, 15));
     return box;
 }
 
@@ -370,6 +376,7 @@ void MainWindow::ConnectHandlers() {
     connect(closeButton_, &QPushButton::clicked, this, &MainWindow::CloseWindow);
     connect(checkAllAction_, &QAction::triggered, this, &MainWindow::CheckAll);
     connect(uncheckAllAction_, &QAction::triggered, this, &MainWindow::UncheckAll);
+    connect(analysisOptionsAction_, &QAction::triggered, this, &MainWindow::ShowAnalysisOptions);
     connect(fileListView_, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
         fileListMenu_->popup(fileListView_->viewport()->mapToGlobal(pos));
     });
@@ -389,6 +396,8 @@ void MainWindow::ApplyTexts(const MainWindowTexts& texts) {
     saveButton_->setText(Text(texts.saveButton));
     checkAllAction_->setText(Text(texts.checkAllItem));
     uncheckAllAction_->setText(Text(texts.uncheckAllItem));
+    analysisOptionsAction_->setText(Text(texts.analysisOptionsItem));
+    ShowDroppedStatus();
     aboutButton_->setText(Text(texts.aboutButton));
     closeButton_->setText(Text(texts.closeButton));
 }

@@ -1,5 +1,7 @@
 #include "ui/main/settings.h"
 
+#include <algorithm>
+
 #include "ui/dialogs/maker.h"
 
 namespace lexoscope::ui {
@@ -81,6 +83,28 @@ Language Settings::InterfaceLanguage() const {
 
 void Settings::SetInterfaceLanguage(Language language) {
     store_.WriteInteger(setting::kLanguage, StoredLanguageValue(language));
+}
+
+AnalysisOptions Settings::StoredAnalysisOptions() const {
+    constexpr int kWholeShare = 100;
+    AnalysisOptions options;
+    if (store_.ValueExists(setting::kDropRepeated))
+        options.dropRepeatedShare =
+            std::clamp(store_.ReadInteger(setting::kDropRepeated), 0, kWholeShare);
+    if (store_.ValueExists(setting::kPhrases)) {
+        const int phrases = store_.ReadInteger(setting::kPhrases);
+        options.phrases = phrases == 2 || phrases == 3 ? phrases : 0;
+    }
+    options.byField = OptionalBool(setting::kByField).value_or(false);
+    options.stopWords = OptionalString(setting::kStopWords).value_or("");
+    return options;
+}
+
+void Settings::SetAnalysisOptions(const AnalysisOptions& options) {
+    store_.WriteInteger(setting::kDropRepeated, options.dropRepeatedShare);
+    store_.WriteInteger(setting::kPhrases, options.phrases);
+    store_.WriteBool(setting::kByField, options.byField);
+    store_.WriteString(setting::kStopWords, options.stopWords);
 }
 
 Language ReadStoredLanguage() {

@@ -8,6 +8,16 @@
 
 namespace lexoscope::ui {
 
+// The counting options of the options dialog, as stored.
+struct AnalysisOptions {
+    static constexpr int kDefaultShare = 50;
+    int dropRepeatedShare = 0;  // percent of the checked pages; 0: off
+    int phrases = 0;            // 2 or 3 words; 0: off
+    bool byField = false;
+    std::string stopWords{};  // "auto" or codes such as "de,en"; empty: off
+    bool operator==(const AnalysisOptions&) const = default;
+};
+
 // The program's settings by meaning, over one opened key of the store. It
 // reads the key once, when it is made; each setter writes the store at once.
 // A reader gives nothing when the value is not stored. Errors are the
@@ -35,6 +45,10 @@ class Settings {
 
     std::optional<bool> Unicode() const;
     void SetUnicode(bool on);
+
+    // Each option off when its value is absent.
+    AnalysisOptions StoredAnalysisOptions() const;
+    void SetAnalysisOptions(const AnalysisOptions& options);
 
     // Russian when no language is stored.
     Language InterfaceLanguage() const;

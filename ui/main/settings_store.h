@@ -24,6 +24,14 @@ inline constexpr const char* kLanguage = "Language";
 inline constexpr const char* kCodePage = "CodePage";
 // Boolean: read pages as Unicode; absent (as in older stores) means off.
 inline constexpr const char* kUnicode = "Unicode";
+// The counting options, each absent (or 0, or empty) when off: the share of
+// pages in percent from which a fragment is left out as repeated, the phrase
+// length (2 or 3), the split by field, and the stop words ("auto" or
+// language codes set apart by commas).
+inline constexpr const char* kDropRepeated = "DropRepeated";
+inline constexpr const char* kPhrases = "Phrases";
+inline constexpr const char* kByField = "ByField";
+inline constexpr const char* kStopWords = "StopWords";
 }  // namespace setting
 
 // An accessor of the program's key in the per-user settings file

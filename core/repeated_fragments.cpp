@@ -1,0 +1,153 @@
+#include "core/repeated_fragments.h"
+
+#define XXH_INLINE_ALL
+#include <xxhash.h>
+
+#include "core/unicode_text.h"
+#include "core/unicode_words.h"
+
+namespace lexoscope {
+
+namespace {
+
+// Words of this many characters or fewer never join or gather anything.
+constexpr std::size_t kShortWord = 3;
+constexpr std::int64_t kPercent = 100;
+
+}  // namespace
+
+FragmentKey KeyOfFragment(std::string_view fragment) {
+    const XXH128_hash_t hash = XXH3_128bits(fragment.data(), fragment.size());
+    return {hash.low64, hash.high64};
+}
+
+void PageFragments::AddFragment(std::string_view fragment, const IgnoreSet& ignored) {
+    fragment = utf8_ ? ReadBackPart(fragment, true) : fragment.substr(0, kReadFragmentLength);
+    const auto [at, added] = indexOf_.try_emplace(KeyOfFragment(fragment),
+                                                  static_cast<std::uint32_t>(fragments_.size()));
+    order_.push_back(at->second);
+    if (!added) {
+        return;  // the same words again: counted once per page
+    }
+    Fragment entry{.key = at->first,
+                   .words = 0,
+                   .firstSpelling = static_cast<std::uint32_t>(spellings_.size()),
+                   .spellingCount = 0};
+    positionInFragment_.clear();
+    const std::size_t start = spellings_.size();
+    const std::string_view kept = text_.Add(fragment);
+    const auto countWord = [&](std::string_view piece) {
+        if (ignored.Contains(piece)) {
+            return;
+        }
+        ++entry.words;
+        if (!NeedsCharacterEdits(piece)) {
+            Count(piece, start);
+            return;
+        }
+        std::string word(piece);
+        EditCharacters(word);
+        if (!IsShort(word)) {
+            Count(text_.Add(word), start);
+        }
+    };
+    if (utf8_) {
+        ForEachUnicodeWordOf(kept, countWord);
+    } else {
+        ForEachWordOf(kept, countWord);
+    }
+    entry.spellingCount = static_cast<std::uint32_t>(spellings_.size() - start);
+    fragments_.push_back(entry);
+}
+
+bool PageFragments::IsShort(std::string_view word) const {
+    return utf8_ ? !HasMoreCharactersThan(word, kShortWord) : word.size() <= kShortWord;
+}
+
+void PageFragments::Count(std::string_view word, std::size_t fragmentStart) {
+    if (IsShort(word)) {
+        return;
+    }
+    const auto [at, added] = positionInFragment_.try_emplace(
+        word, static_cast<std::uint32_t>(spellings_.size() - fragmentStart));
+    if (added) {
+        spellings_.push_back({word, 1});
+    } else {
+        ++spellings_[fragmentStart + at->second].count;
+    }
+}
+
+std::uint32_t RepeatedFragments::SpellingId(std::string_view text) {
+    const auto found = spellingIds_.find(text);
+    if (found != spellingIds_.end()) {
+        return found->second;
+    }
+    const std::string_view kept = spellingText_.Add(text);
+    const auto id = static_cast<std::uint32_t>(spellingTexts_.size());
+    spellingIds_.emplace(kept, id);
+    spellingTexts_.push_back(kept);
+    return id;
+}
+
+void RepeatedFragments::AddPage(std::string name, const PageFragments& page) {
+    // Each distinct fragment of the page counts once toward its pages.
+    std::vector<std::uint32_t> known(page.Fragments().size());
+    for (std::size_t i = 0; i < page.Fragments().size(); ++i) {
+        const PageFragments::Fragment& fragment = page.Fragments()[i];
+        const auto [at, added] =
+            indexOf_.try_emplace(fragment.key, static_cast<std::uint32_t>(known_.size()));
+        if (added) {
+            known_.push_back({.pages = 0,
+                              .words = fragment.words,
+                              .firstSpelling = static_cast<std::uint32_t>(spellings_.size()),
+                              .spellingCount = fragment.spellingCount});
+            for (std::uint32_t s = 0; s < fragment.spellingCount; ++s) {
+                const PageWords::Spelling& spelling = page.Spellings()[fragment.firstSpelling + s];
+                spellings_.push_back({SpellingId(spelling.text), spelling.count});
+            }
+        }
+        ++known_[at->second].pages;
+        known[i] = at->second;
+    }
+    for (const std::uint32_t index : page.Order()) {
+        order_.push_back(known[index]);
+    }
+    pageEnds_.push_back(order_.size());
+    pageNames_.push_back(std::move(name));
+}
+
+bool RepeatedFragments::IsFurniture(const Known& fragment) const {
+    return fragment.pages >= kFewestPages &&
+           std::int64_t{fragment.pages} * kPercent >=
+               std::int64_t{share_} * static_cast<std::int64_t>(pageEnds_.size());
+}
+
+DroppedFragments RepeatedFragments::MergeKept(
+    const std::function<void(const std::string& page)>& startPage,
+    const std::function<void(std::string_view spelling, std::int32_t count)>& add) const {
+    DroppedFragments dropped;
+    for (const Known& fragment : known_) {
+        dropped.fragments += IsFurniture(fragment) ? 1 : 0;
+    }
+    std::size_t at = 0;
+    for (std::size_t page = 0; page < pageEnds_.size(); ++page) {
+        if (startPage) {
+            startPage(pageNames_[page]);
+        }
+        for (; at < pageEnds_[page]; ++at) {
+            const Known& fragment = known_[order_[at]];
+            if (IsFurniture(fragment)) {
+                ++dropped.occurrences;
+                dropped.words += fragment.words;
+                continue;
+            }
+            for (std::uint32_t s = 0; s < fragment.spellingCount; ++s) {
+                const SpellingCount& spelling = spellings_[fragment.firstSpelling + s];
+                add(spellingTexts_[spelling.spelling], spelling.count);
+            }
+        }
+    }
+    return dropped;
+}
+
+}  // namespace lexoscope

@@ -1,0 +1,122 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <absl/container/flat_hash_map.h>
+
+#include "core/page_words.h"
+#include "core/text_hash.h"
+#include "core/word_list.h"
+
+namespace lexoscope {
+
+// A fragment's identity: a 128-bit hash of its text as the word step reads
+// it. Two different fragments of a run share one with a chance of about
+// n² / 2^129, so a match is taken as it is, without keeping the texts.
+struct FragmentKey {
+    std::uint64_t low = 0;
+    std::uint64_t high = 0;
+    bool operator==(const FragmentKey&) const = default;
+    template <typename H>
+    friend H AbslHashValue(H state, const FragmentKey& key) {
+        return H::combine(std::move(state), key.low);  // already well mixed
+    }
+};
+FragmentKey KeyOfFragment(std::string_view fragment);
+
+// One page's fragments as the word step sees them: each distinct fragment
+// once, with its words counted by spelling (words of more than three
+// characters, as PageWords keeps them), and the order of all of them.
+class PageFragments {
+  public:
+    // utf8: the fragments are UTF-8 and split as the Unicode reading splits.
+    explicit PageFragments(bool utf8 = false) : utf8_(utf8) {}
+
+    struct Fragment {
+        FragmentKey key;
+        std::int32_t words = 0;           // every word of the word list, the short ones too
+        std::uint32_t firstSpelling = 0;  // into Spellings()
+        std::uint32_t spellingCount = 0;
+    };
+
+    void AddFragment(std::string_view fragment, const IgnoreSet& ignored);
+
+    // Distinct, in order of first occurrence on the page.
+    const std::vector<Fragment>& Fragments() const { return fragments_; }
+    // Every fragment of the page in page order, as an index into Fragments().
+    const std::vector<std::uint32_t>& Order() const { return order_; }
+    const std::vector<PageWords::Spelling>& Spellings() const { return spellings_; }
+
+  private:
+    bool IsShort(std::string_view word) const;
+    void Count(std::string_view word, std::size_t fragmentStart);
+
+    bool utf8_;
+    TextArena text_;
+    absl::flat_hash_map<FragmentKey, std::uint32_t> indexOf_;
+    std::vector<Fragment> fragments_;
+    std::vector<std::uint32_t> order_;
+    std::vector<PageWords::Spelling> spellings_;
+    TextViewMap<std::uint32_t> positionInFragment_;  // of the fragment being added
+};
+
+// What a run left out as page furniture.
+struct DroppedFragments {
+    std::int64_t fragments = 0;    // distinct
+    std::int64_t occurrences = 0;  // on all pages
+    std::int64_t words = 0;        // in those occurrences
+};
+
+// Finds the fragments that stand on at least a share of the pages read (and
+// on three pages or more) and hands on the words of all others. Keeps, for
+// the whole run, every distinct fragment's spelling counts once and four
+// bytes per fragment occurrence; never a page's text.
+class RepeatedFragments {
+  public:
+    // share: in percent, 1 to 100.
+    explicit RepeatedFragments(int share) : share_(share) {}
+
+    // The next page read, in list order, under its name.
+    void AddPage(std::string name, const PageFragments& page);
+
+    // After the last page: the words of every fragment that is not furniture,
+    // page by page in list order and within a page in the order they stand,
+    // so the spellings come in order of first occurrence.
+    DroppedFragments MergeKept(
+        const std::function<void(const std::string& page)>& startPage,
+        const std::function<void(std::string_view spelling, std::int32_t count)>& add) const;
+
+    static constexpr std::uint32_t kFewestPages = 3;
+
+  private:
+    struct Known {
+        std::uint32_t pages = 0;
+        std::int32_t words = 0;
+        std::uint32_t firstSpelling = 0;  // into spellings_
+        std::uint32_t spellingCount = 0;
+    };
+    struct SpellingCount {
+        std::uint32_t spelling;  // into spellingTexts_
+        std::int32_t count;
+    };
+
+    bool IsFurniture(const Known& fragment) const;
+    std::uint32_t SpellingId(std::string_view text);
+
+    int share_;
+    absl::flat_hash_map<FragmentKey, std::uint32_t> indexOf_;
+    std::vector<Known> known_;
+    std::vector<SpellingCount> spellings_;
+    TextArena spellingText_;
+    TextViewMap<std::uint32_t> spellingIds_;
+    std::vector<std::string_view> spellingTexts_;
+    std::vector<std::uint32_t> order_;   // every occurrence, into known_
+    std::vector<std::size_t> pageEnds_;  // into order_
+    std::vector<std::string> pageNames_;
+};
+
+}  // namespace lexoscope

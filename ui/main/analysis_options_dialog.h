@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QDialog>
+
+#include "ui/dialogs/language.h"
+#include "ui/main/settings.h"
+
+class QCheckBox;
+class QComboBox;
+class QListWidget;
+class QSpinBox;
+
+namespace lexoscope::ui {
+
+// The controls of the options dialog by name, for the tests.
+namespace options_control {
+inline constexpr const char* kDialog = "AnalysisOptionsDialog";
+inline constexpr const char* kDropRepeatedCheck = "DropRepeatedCheck";
+inline constexpr const char* kShareSpin = "DropRepeatedShare";
+inline constexpr const char* kPhrasesCombo = "PhrasesCombo";
+inline constexpr const char* kByFieldCheck = "ByFieldCheck";
+inline constexpr const char* kStopWordsCombo = "StopWordsCombo";
+inline constexpr const char* kLanguageList = "StopWordLanguages";
+}  // namespace options_control
+
+// The counting options: left-out repeated fragments and their share,
+// phrases, the split by field and the stop words, each off at first. Opened
+// from the file list's pop-up menu; the caller stores what it was given back.
+class AnalysisOptionsDialog : public QDialog {
+    Q_OBJECT
+  public:
+    AnalysisOptionsDialog(const AnalysisOptions& options, Language language,
+                          QWidget* parent = nullptr);
+
+    AnalysisOptions Chosen() const;
+
+  private:
+    void EnableDependents();
+
+    QCheckBox* dropRepeated_ = nullptr;
+    QSpinBox* share_ = nullptr;
+    QComboBox* phrases_ = nullptr;
+    QCheckBox* byField_ = nullptr;
+    QComboBox* stopWords_ = nullptr;
+    QListWidget* languages_ = nullptr;
+};
+
+}  // namespace lexoscope::ui

@@ -1,0 +1,176 @@
+// The counting options: their dialog, their stored values and what a run
+// shows after leaving repeated fragments out.
+#include <QComboBox>
+#include <QListWidget>
+#include <QSpinBox>
+
+#include "ui/main/analysis_options_dialog.h"
+#include "ui/main/settings.h"
+#include "ui/main/tests/main_window_fixture.h"
+
+using lexoscope::ui::AnalysisOptions;
+using lexoscope::ui::Settings;
+namespace options_control = lexoscope::ui::options_control;
+
+class MainWindowOptionsTest : public MainWindowFixture {
+    Q_OBJECT
+
+    QAction* OptionsItem() const {
+        return window_->findChild<QAction*>(control_name::kAnalysisOptionsAction);
+    }
+    QString Status() const {
+        return window_->findChild<QLabel*>(control_name::kStatusLabel)->text();
+    }
+
+    // What the dialog shows, read off its controls.
+    static AnalysisOptions Shown(QDialog& dialog) {
+        AnalysisOptions shown;
+        if (dialog.findChild<QCheckBox*>(options_control::kDropRepeatedCheck)->isChecked())
+            shown.dropRepeatedShare =
+                dialog.findChild<QSpinBox*>(options_control::kShareSpin)->value();
+        shown.phrases =
+            dialog.findChild<QComboBox*>(options_control::kPhrasesCombo)->currentData().toInt();
+        shown.byField = dialog.findChild<QCheckBox*>(options_control::kByFieldCheck)->isChecked();
+        return shown;
+    }
+
+    // Three pages with one menu and one footer, all checked.
+    void StartOnASite() {
+        for (const char* topic : {"tomatoes", "compost", "orchards"}) {
+            QByteArray page = "<html><body>\n<p>Home</p><p>Gardens</p><p>Contact</p>\n<p>";
+            for (int i = 0; i < 3; ++i)
+                page += QByteArray(topic) + " ";
+            page += "</p>\n<p>Copyright Gardens Club</p>\n</body></html>\n";
+            WritePage(QString::fromLatin1(topic) + ".htm", page);
+        }
+        Start();
+        for (int row = 0; row < 3; ++row)
+            SetChecked(row, true);
+    }
+
+  private slots:
+    void the_dialog_stores_each_option_and_shows_it_again() {
+        Start();
+        QCOMPARE(OptionsItem()->text(), QString("Параметры подсчёта..."));
+        AnalysisOptions shownFirst{.dropRepeatedShare = -1};
+        dialogs_->onModal = [&](QDialog& dialog) {
+            shownFirst = Shown(dialog);
+            dialog.findChild<QCheckBox*>(options_control::kDropRepeatedCheck)->setChecked(true);
+            dialog.findChild<QSpinBox*>(options_control::kShareSpin)->setValue(40);
+            dialog.findChild<QComboBox*>(options_control::kPhrasesCombo)->setCurrentIndex(2);
+            dialog.findChild<QCheckBox*>(options_control::kByFieldCheck)->setChecked(true);
+            dialog.findChild<QComboBox*>(options_control::kStopWordsCombo)->setCurrentIndex(2);
+            auto* languages = dialog.findChild<QListWidget*>(options_control::kLanguageList);
+            for (const char* code : {"de", "uk"})
+                languages->findItems(code, Qt::MatchExactly)
+                    .constFirst()
+                    ->setCheckState(Qt::Checked);
+            dialog.accept();
+        };
+        OptionsItem()->trigger();
+        QCOMPARE(dialogs_->modalRuns, 1);
+        QVERIFY(shownFirst == AnalysisOptions{});  // all off at first
+        const AnalysisOptions chosen{
+            .dropRepeatedShare = 40, .phrases = 3, .byField = true, .stopWords = "de,uk"};
+        QVERIFY(Settings().StoredAnalysisOptions() == chosen);
+        QVERIFY(!StoredLine("DropRepeated").isEmpty());
+        QVERIFY(!StoredLine("StopWords").isEmpty());
+
+        // A new start shows what was stored; a cancel changes nothing.
+        window_.reset();
+        Start();
+        AnalysisOptions shownAgain;
+        QString stopWordsShown;
+        dialogs_->onModal = [&](QDialog& dialog) {
+            shownAgain = Shown(dialog);
+            stopWordsShown =
+                dialog.findChild<QComboBox*>(options_control::kStopWordsCombo)->currentText();
+            auto* languages = dialog.findChild<QListWidget*>(options_control::kLanguageList);
+            for (int row = 0; row < languages->count(); ++row) {
+                if (languages->item(row)->checkState() == Qt::Checked)
+                    stopWordsShown += " " + languages->item(row)->text();
+            }
+            dialog.findChild<QCheckBox*>(options_control::kByFieldCheck)->setChecked(false);
+            dialog.reject();
+        };
+        OptionsItem()->trigger();
+        QCOMPARE(shownAgain.dropRepeatedShare, 40);
+        QCOMPARE(shownAgain.phrases, 3);
+        QVERIFY(shownAgain.byField);
+        QCOMPARE(stopWordsShown, QString("отмеченных языков de uk"));
+        QVERIFY(Settings().StoredAnalysisOptions() == chosen);
+    }
+
+    // The desktop's own dialogs, their runner answering in place.
+    void the_desktop_dialogs_run_the_options_dialog() {
+        int runs = 0;
+        window_ = std::make_unique<MainWindow>(
+            pages_->path().toStdString(), lexoscope::ui::MakeDesktopDialogs([&](QDialog& dialog) {
+                ++runs;
+                if (dialog.objectName() != options_control::kDialog)
+                    return int(QDialog::Rejected);
+                dialog.findChild<QComboBox*>(options_control::kStopWordsCombo)->setCurrentIndex(1);
+                dialog.accept();
+                return int(QDialog::Accepted);
+            }));
+        window_->show();
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        OptionsItem()->trigger();
+        QCOMPARE(runs, 1);
+        QVERIFY(Settings().StoredAnalysisOptions() == AnalysisOptions{.stopWords = "auto"});
+    }
+
+    void a_store_of_the_old_program_loads_with_every_option_off() {
+        WriteStore("\"Dir\"=\"" + pages_->path().toUtf8() + "\"\n\"Language\"=dword:00000002");
+        Start();
+        QCOMPARE(OptionsItem()->text(), QString("Counting options..."));
+        AnalysisOptions shown{.dropRepeatedShare = -1};
+        dialogs_->onModal = [&](QDialog& dialog) {
+            shown = Shown(dialog);
+            dialog.reject();
+        };
+        OptionsItem()->trigger();
+        QVERIFY(shown == AnalysisOptions{});
+        QVERIFY(StoredLine("DropRepeated").isEmpty());
+    }
+
+    void a_run_leaving_out_repeated_fragments_says_what_it_left_out() {
+        StartOnASite();
+        window_->CountCheckedFiles();
+        QCOMPARE(TableRows().constFirst(), QString("Gardens=6"));  // menu and footer
+        QCOMPARE(Status(), QString());
+        Settings().SetAnalysisOptions({.dropRepeatedShare = 50});
+        window_->CountCheckedFiles();
+        QCOMPARE(TableRows(), QStringList({"tomatoes=3", "orchards=3", "compost=3"}));
+        // Home, Gardens, Contact and the footer, on three pages each.
+        QCOMPARE(Status(), QString("Не учтены повторяющиеся фрагменты: 4 (12 раз, слов: 18)"));
+        window_->SwitchToEnglish();
+        QCOMPARE(Status(), QString("Left out repeated fragments: 4 (12 times, 18 words)"));
+        // The next run's table replaces it.
+        ClickItem(1);
+        QCOMPARE(Status(), QString());
+        Settings().SetAnalysisOptions({});
+        window_->CountCheckedFiles();
+        QCOMPARE(TableRows().constFirst(), QString("Gardens=6"));
+        QCOMPARE(Status(), QString());
+    }
+
+    void the_stop_words_reach_both_runs() {
+        WritePage("de.htm",
+                  "<html lang=\"de-AT\"><body><p>Diese Garten unser Garten diese Garten unser "
+                  "diese unser</p></body></html>\n");
+        Start();
+        QCOMPARE(TableRows(), QStringList({"unser=3", "Garten=3", "Diese=3"}));
+        Settings().SetAnalysisOptions({.stopWords = "auto"});
+        ClickItem(0);
+        QCOMPARE(TableRows(), QStringList({"Garten=3"}));
+        SetChecked(0, true);
+        Settings().SetAnalysisOptions({.stopWords = "en,de"});
+        window_->CountCheckedFiles();
+        QCOMPARE(TableRows(), QStringList({"Garten=3"}));
+    }
+};
+
+QTEST_MAIN(MainWindowOptionsTest)
+#include "main_window_options_test.moc"
