@@ -14,8 +14,10 @@
 #include <utility>
 
 #include "core/error.h"
+#include "core/extra_counts.h"
 #include "core/page_loading.h"
 #include "core/page_words.h"
+#include "core/phrase_counts.h"
 #include "core/tag_stripper.h"
 #include "core/word_groups.h"
 
@@ -37,6 +39,7 @@ struct PageJob {
     std::uint64_t bytes = 0;
     std::vector<std::string> fragments;  // only when they are kept
     std::optional<PageWords> words;
+    std::optional<PhraseCounter> phrases;
     std::exception_ptr error;
 };
 
@@ -55,6 +58,9 @@ class CheckedRun {
             ignored_.emplace(settings.codePage, ReadIgnoreList(settings.ignoreListPath));
         } catch (...) {
             ignoreError_ = std::current_exception();
+        }
+        if (CountsExtras(settings) && settings.phrases > 0) {
+            phrases_.emplace(settings.codePage, settings.phrases);
         }
     }
 
@@ -77,23 +83,41 @@ class CheckedRun {
             job.loaded = true;
             if (ignored_) {
                 job.words.emplace();
+                if (phrases_) {
+                    job.phrases.emplace(settings_.codePage, settings_.phrases);
+                }
             }
-            ForEachFragment(*job.page, settings_.keywords, [&](std::string_view fragment) {
+            const bool byField = CountsExtras(settings_) && settings_.byField;
+            auto take = [&](std::string_view fragment, PageField field) {
                 if (options_.keepFragments) {
                     job.fragments.emplace_back(fragment.substr(0, FragmentList::kMaxReadBack));
                 }
-                if (job.words) {
+                if (job.words && byField) {
+                    job.words->AddFragment(fragment, *ignored_, field);
+                } else if (job.words) {
                     job.words->AddFragment(fragment, *ignored_);
                 }
-            });
+                if (job.phrases) {
+                    job.phrases->AddFragment(fragment, *ignored_);
+                }
+            };
+            if (byField) {
+                ForEachFragmentWithField(*job.page, settings_.keywords, take);
+            } else {
+                ForEachFragment(*job.page, settings_.keywords, [&](std::string_view fragment) {
+                    take(fragment, PageField::Body);
+                });
+            }
         } catch (const std::bad_alloc&) {
             job.fragments.clear();
             job.words.reset();
+            job.phrases.reset();
             job.error = std::make_exception_ptr(
                 Error("Not enough memory to read the file \"" + FullPath(job.entry.path) + "\""));
         } catch (...) {
             job.fragments.clear();
             job.words.reset();
+            job.phrases.reset();
             job.error = std::current_exception();
         }
     }
@@ -129,6 +153,9 @@ class CheckedRun {
         grouper_.AppendRows(buffers_.table);
         if (settings_.details != nullptr) {
             settings_.details->Finish(grouper_);
+            if (phrases_) {
+                settings_.details->SetPhrases(phrases_->Table());
+            }
         }
     }
 
@@ -147,12 +174,19 @@ class CheckedRun {
             if (settings_.details != nullptr) {
                 settings_.details->StartPage(job.entry.path);
             }
-            for (const PageWords::Spelling& spelling : job.words->Spellings()) {
+            const std::vector<SpellingFields>& fields = job.words->Fields();
+            for (std::size_t i = 0; i < job.words->Spellings().size(); ++i) {
+                const PageWords::Spelling& spelling = job.words->Spellings()[i];
                 grouper_.Add(spelling.text, spelling.count);
-                if (settings_.details != nullptr) {
+                if (settings_.details != nullptr && !fields.empty()) {
+                    settings_.details->Add(spelling.text, spelling.count, fields[i]);
+                } else if (settings_.details != nullptr) {
                     settings_.details->Add(spelling.text, spelling.count);
                 }
             }
+        }
+        if (job.phrases) {
+            phrases_->Merge(*job.phrases);
         }
         bytesRead_ += job.bytes;
         Report(CheckedRunProgress::Step::Pages, job.index + 1);
@@ -170,6 +204,7 @@ class CheckedRun {
     std::optional<IgnoreSet> ignored_;
     std::exception_ptr ignoreError_;
     WordGrouper grouper_;
+    std::optional<PhraseCounter> phrases_;
     std::size_t count_;
     std::uint64_t bytesRead_ = 0;
     std::atomic<bool> failed_ = false;  // read by the input step on any thread

@@ -1,12 +1,15 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "core/buffers.h"
 #include "core/codepage.h"
+#include "core/page_fields.h"
+#include "core/phrase_counts.h"
 #include "core/text_hash.h"
 #include "core/word_groups.h"
 
@@ -29,6 +32,7 @@ struct GroupDetail {
     std::int64_t count = 0;
     std::vector<GroupMember> members;  // in order of first occurrence
     std::vector<PageCount> pages;      // in page order
+    FieldCounts fields{};              // when the words came with fields
 };
 
 struct WordTotals {
@@ -44,6 +48,9 @@ class GroupDetails {
     // The words added from now on are on this page.
     void StartPage(std::string name);
     void Add(std::string_view spelling, std::int32_t occurrences = 1);
+    // The same with where the occurrences stood; then every group's count is
+    // split by field.
+    void Add(std::string_view spelling, std::int32_t occurrences, const SpellingFields& fields);
     // The shown groups in the order of the table's rows.
     void Finish(const WordGrouper& grouper);
 
@@ -51,14 +58,23 @@ class GroupDetails {
     const std::vector<GroupDetail>& Groups() const { return groups_; }
     // Every page that gave words, in the order read.
     const std::vector<std::string>& Pages() const { return pages_; }
+    bool HasFields() const { return !fieldsOfSpelling_.empty(); }
+
+    // The phrase table of the run, when phrases were counted.
+    void SetPhrases(PhraseTable phrases) { phrases_ = std::move(phrases); }
+    const std::optional<PhraseTable>& Phrases() const { return phrases_; }
 
   private:
+    std::size_t Count(std::string_view spelling, std::int32_t occurrences);
+
     TextMap<std::size_t> indexOfSpelling_;
     std::vector<GroupMember> spellings_;  // in order of first occurrence
     std::vector<std::vector<PageCount>> pagesOfSpelling_;
     std::vector<std::string> pages_;
     WordTotals totals_;
     std::vector<GroupDetail> groups_;
+    std::vector<SpellingFields> fieldsOfSpelling_;  // empty unless fields are given
+    std::optional<PhraseTable> phrases_;
 };
 
 // CalculateWords, with the details of the groups besides.

@@ -17,6 +17,8 @@ struct RunSettings {
     std::string ignoreListPath = kIgnoreListName;
     // When set, the run also gathers what the detailed outputs show.
     GroupDetails* details = nullptr;
+    int phrases = 0;
+    bool byField = false;
 };
 
 // The single-file run: the page read as 8-bit lines, converted from UTF-8 when

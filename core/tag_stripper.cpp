@@ -1,8 +1,10 @@
 #include "core/tag_stripper.h"
 
 #include <string_view>
+#include <type_traits>
 
 #include "core/fragment_cleaner.h"
+#include "core/page_fields.h"
 #include "core/text.h"
 
 namespace lexoscope {
@@ -76,11 +78,12 @@ class PageWalk {
         }
         if (Has("META") && Has("CONTENT") &&
             (Has("DESCRIPTION") || (keywords_ && Has("KEYWORDS")))) {
-            CleanAndAppend(QuotedValueAfter("CONTENT"));
+            CleanAndAppend(QuotedValueAfter("CONTENT"),
+                           Has("DESCRIPTION") ? PageField::Description : PageField::Keywords);
             return true;
         }
         if (Has("<IMG") && Has("SRC") && Has("ALT")) {
-            CleanAndAppend(QuotedValueAfter("ALT"));
+            CleanAndAppend(QuotedValueAfter("ALT"), PageField::Alt);
         }
         if (Has("<STYLE") && !Has("</STYLE")) {
             if (!ForwardSkip([this] { return Has("</STYLE"); })) {
@@ -119,6 +122,9 @@ class PageWalk {
             offset_ += open + 1;
             const std::size_t close = Text().find('>');
             if (close != std::string_view::npos) {
+                if constexpr (kWantsFields) {
+                    fields_.SeeTag(Text().substr(0, close));
+                }
                 offset_ += close + 1;
             }
         }
@@ -164,10 +170,17 @@ class PageWalk {
     }
 
     void CleanAndAppend(std::string_view candidate) {
+        CleanAndAppend(candidate, fields_.TextField());
+    }
+    void CleanAndAppend(std::string_view candidate, PageField field) {
         fragment_.clear();
         CleanFragmentInto(candidate, fragment_);
         if (fragment_.size() >= kMinFragmentLength) {
-            sink_(fragment_);
+            if constexpr (kWantsFields) {
+                sink_(fragment_, field);
+            } else {
+                sink_(fragment_);
+            }
         }
     }
 
@@ -183,6 +196,9 @@ class PageWalk {
     }
     bool HasChar(char c) const { return Text().find(c) != std::string_view::npos; }
 
+    // A sink that takes the field gets it with each fragment.
+    static constexpr bool kWantsFields = std::is_invocable_v<Sink&, std::string_view, PageField>;
+    FieldTracker fields_;
     Lines lines_;
     const bool keywords_;
     Sink& sink_;
@@ -212,6 +228,22 @@ void RemoveTags(const PageLines& page, bool keywords, FragmentList& fragments) {
 
 void ForEachFragment(const PageLines& page, bool keywords,
                      const std::function<void(std::string_view)>& onFragment) {
+    PageWalk(JoinedLines(page.NarrowText()), keywords, onFragment).Run();
+}
+
+void RemoveTags(const PageLines& page, bool keywords, FragmentList& fragments,
+                std::vector<PageField>& fields) {
+    std::vector<std::string> found;
+    auto sink = [&](std::string_view fragment, PageField field) {
+        found.emplace_back(fragment.substr(0, FragmentList::kMaxReadBack));
+        fields.push_back(field);
+    };
+    PageWalk(JoinedLines(page.NarrowText()), keywords, sink).Run();
+    fragments.AppendLines(std::move(found));
+}
+
+void ForEachFragmentWithField(const PageLines& page, bool keywords,
+                              const std::function<void(std::string_view, PageField)>& onFragment) {
     PageWalk(JoinedLines(page.NarrowText()), keywords, onFragment).Run();
 }
 

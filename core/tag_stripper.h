@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/buffers.h"
+#include "core/page_fields.h"
 
 namespace lexoscope {
 
@@ -22,5 +23,14 @@ void RemoveTags(const PageLines& page, bool keywords, FragmentList& fragments);
 // fragment buffer's). Throws "Line too long" before the first one.
 void ForEachFragment(const PageLines& page, bool keywords,
                      const std::function<void(std::string_view)>& onFragment);
+
+// RemoveTags on the page buffer that also appends to fields the field each
+// fragment stood in, one per fragment appended.
+void RemoveTags(const PageLines& page, bool keywords, FragmentList& fragments,
+                std::vector<PageField>& fields);
+
+// ForEachFragment, each fragment handed over with its field.
+void ForEachFragmentWithField(const PageLines& page, bool keywords,
+                              const std::function<void(std::string_view, PageField)>& onFragment);
 
 }  // namespace lexoscope

@@ -1,0 +1,56 @@
+#include "core/extra_counts.h"
+
+#include <vector>
+
+#include "core/group_details.h"
+#include "core/page_fields.h"
+#include "core/phrase_counts.h"
+#include "core/tag_stripper.h"
+#include "core/word_groups.h"
+#include "core/word_list.h"
+
+namespace lexoscope {
+
+void StripAndCountWithExtras(const std::string& path, const RunSettings& settings,
+                             Buffers& buffers) {
+    GroupDetails& details = *settings.details;
+    std::vector<PageField> fields;
+    if (settings.byField) {
+        RemoveTags(buffers.page, settings.keywords, buffers.fragments, fields);
+    } else {
+        RemoveTags(buffers.page, settings.keywords, buffers.fragments);
+    }
+    const IgnoreSet ignored(settings.codePage, ReadIgnoreList(settings.ignoreListPath));
+    details.StartPage(path);
+    WordGrouper grouper(settings.codePage);
+    const std::vector<std::string>& fragments = buffers.fragments.Lines();
+    // The words of VisitWordList, each with the field of its fragment.
+    for (std::size_t i = 0; i < fragments.size(); ++i) {
+        ForEachWordOf(fragments[i], [&](std::string_view piece) {
+            if (IsIgnoredWord(ignored, piece)) {
+                return;
+            }
+            std::string word(piece);
+            EditCharacters(word);
+            grouper.Add(word);
+            if (settings.byField) {
+                SpellingFields where{{}, fields[i]};
+                where.counts[static_cast<std::size_t>(fields[i])] = 1;
+                details.Add(word, 1, where);
+            } else {
+                details.Add(word);
+            }
+        });
+    }
+    grouper.AppendRows(buffers.table);
+    details.Finish(grouper);
+    if (settings.phrases > 0) {
+        PhraseCounter phrases(settings.codePage, settings.phrases);
+        for (const std::string& fragment : fragments) {
+            phrases.AddFragment(fragment, ignored);
+        }
+        details.SetPhrases(phrases.Table());
+    }
+}
+
+}  // namespace lexoscope
