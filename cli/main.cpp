@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/extra_formats.h"
 #include "cli/options.h"
 #include "cli/progress_line.h"
 #include "cli/table_formats.h"
@@ -154,9 +155,12 @@ Outcome Run(const cli::Options& options, const CodePage& codePage) {
     }
     lexoscope::Buffers buffers(codePage);
     // The classic table alone needs no details.
-    const bool detailed = options.format.value_or(cli::Format::Text) != cli::Format::Text;
+    const bool extras = options.phrases > 0 || options.byField;
+    const bool detailed = options.format.value_or(cli::Format::Text) != cli::Format::Text || extras;
     lexoscope::GroupDetails details;
     lexoscope::RunSettings settings{codePage, options.keywords, options.ignoreList};
+    settings.phrases = options.phrases;
+    settings.byField = options.byField;
     if (detailed) {
         settings.details = &details;
     }
@@ -178,8 +182,16 @@ Outcome Run(const cli::Options& options, const CodePage& codePage) {
             .pagesPassedOver = static_cast<std::int64_t>(paths.size()) - pagesRead,
             .details = details,
             .perPage = options.perPage,
+            .byField = options.byField,
         };
-        outcome.text = cli::FormatTable(*options.format, report, codePage);
+        const cli::Format format = options.format.value_or(cli::Format::Text);
+        if (options.phrases > 0) {
+            outcome.text = cli::FormatPhrases(format, report, codePage);
+        } else if (format == cli::Format::Text) {
+            outcome.text = cli::FieldTableText(buffers.table, details, codePage);
+        } else {
+            outcome.text = cli::FormatTable(format, report, codePage);
+        }
         if (!options.output.empty()) {
             outcome.resultFile =
                 std::make_unique<lexoscope::ResultFileWriter>(options.output, outcome.text);

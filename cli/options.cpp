@@ -27,6 +27,10 @@ const char* const kUsage =
     "  --format FORMAT        the table as text, tsv, csv or json (default text)\n"
     "  --per-page             with --format: the pages of each group, one row\n"
     "                         per group and page in TSV and CSV\n"
+    "  --phrases N            the phrases of N words (2 or 3) seen three times or\n"
+    "                         more instead of the word table\n"
+    "  --by-field             each group's count split by field: title, description,\n"
+    "                         keywords, headings, alt and body\n"
     "  -o, --output FILE      also save the table (without --format: key=value,\n"
     "                         CR LF, code page bytes; else in that format)\n"
     "  --threads N            pages read at once by --checked (default: every core)\n"
@@ -58,6 +62,13 @@ Stage ParseStage(const std::string& text) {
         return Stage::Table;
     }
     throw UsageError("unknown stage \"" + text + "\" (fragments, words or table)");
+}
+
+int ParsePhraseWords(const std::string& text) {
+    if (text == "2" || text == "3") {
+        return text[0] - '0';
+    }
+    throw UsageError("--phrases needs 2 or 3, not \"" + text + "\"");
 }
 
 Format ParseFormat(const std::string& text) {
@@ -113,6 +124,7 @@ Options ParseOptions(const std::vector<std::string>& args) {
     std::string stage;
     std::string format;
     std::string threads;
+    std::string phrases;
 
     CLI::App app("lexoscope-cli");
     app.set_help_flag();  // the help is kUsage, printed by main
@@ -134,6 +146,8 @@ Options ParseOptions(const std::vector<std::string>& args) {
     CLI::Option* output = app.add_option("-o,--output", options.output);
     CLI::Option* threadsGiven = app.add_option("--threads", threads);
     app.add_flag("-q,--quiet", options.quiet);
+    CLI::Option* phrasesGiven = app.add_option("--phrases", phrases);
+    app.add_flag("--by-field", options.byField);
     app.add_option("FILE", options.files);
     for (CLI::Option* option : app.get_options()) {
         // A flag is given or not: --checked=yes is a mistake, not "true".
@@ -161,6 +175,9 @@ Options ParseOptions(const std::vector<std::string>& args) {
     if (threadsGiven->count() > 0) {
         options.threads = ParseThreads(threads);
     }
+    if (phrasesGiven->count() > 0) {
+        options.phrases = ParsePhraseWords(phrases);
+    }
     options.ignoreListNamed = ignoreList->count() > 0;
     const bool dirGiven = dir->count() > 0;
     const bool dirOnlyGiven =
@@ -185,6 +202,15 @@ Options ParseOptions(const std::vector<std::string>& args) {
     }
     if (perPage->count() > 0 && options.format.value_or(Format::Text) == Format::Text) {
         throw UsageError("--per-page goes with --format tsv, csv or json");
+    }
+    if ((options.phrases > 0 || options.byField) &&
+        (options.list || options.stage != Stage::Table || options.perPage)) {
+        throw UsageError(
+            "--phrases and --by-field write a table: they go with neither --list, --stage nor "
+            "--per-page");
+    }
+    if (options.phrases > 0 && options.byField) {
+        throw UsageError("--by-field splits the word table: it does not go with --phrases");
     }
     if (!dirGiven && options.files.empty()) {
         throw UsageError("no FILE given");

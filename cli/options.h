@@ -35,6 +35,8 @@ struct Options {
     bool quiet = false;            // no progress line
     bool help = false;
     bool version = false;
+    int phrases = 0;       // words per phrase: the phrase table instead
+    bool byField = false;  // each group's count by field besides
 };
 
 // A command line that cannot be run as given.

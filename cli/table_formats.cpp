@@ -5,6 +5,8 @@
 #include <nlohmann/json.hpp>
 #include <vector>
 
+#include "cli/extra_formats.h"
+
 namespace cli {
 
 namespace {
@@ -55,10 +57,16 @@ std::vector<Row> Rows(const RunReport& report, const lexoscope::CodePage& codePa
         return rows;
     }
     rows.push_back({"group", "count", "share", "pages", "members"});
+    if (report.byField) {
+        AppendFieldHeader(rows.back());
+    }
     for (const GroupDetail& group : details.Groups()) {
         rows.push_back({codePage.ToUtf8(group.head), std::to_string(group.count),
                         ShareText(Share(group, details.Totals().words)),
                         std::to_string(group.pages.size()), MembersText(group, codePage)});
+        if (report.byField) {
+            AppendFieldCounts(rows.back(), group);
+        }
     }
     return rows;
 }
@@ -124,6 +132,9 @@ std::string Json(const RunReport& report, const lexoscope::CodePage& codePage) {
             {"pages", group.pages.size()},
             {"members", std::move(members)},
         };
+        if (report.byField) {
+            entry["fields"] = FieldsJson(group);
+        }
         if (report.perPage) {
             Json pages = Json::array();
             for (const lexoscope::PageCount& page : group.pages) {
@@ -153,6 +164,10 @@ std::string FormatTable(Format format, const RunReport& report,
             break;
     }
     return {};
+}
+
+std::string SeparatedValues(const std::vector<std::vector<std::string>>& rows, bool csv) {
+    return Separated(rows, csv);
 }
 
 }  // namespace cli

@@ -67,6 +67,7 @@ expect_completion() {
 expect_completion "lexoscope-cli --st" "--stage"
 expect_completion "lexoscope-cli --stage " $'fragments\ntable\nwords'
 expect_completion "lexoscope-cli --format " $'csv\njson\ntext\ntsv'
+expect_completion "lexoscope-cli --phrases " $'2\n3'
 expect_completion "lexoscope-cli --dir " $'empty\nfolder'
 expect_completion "lexoscope-cli --checked " $'empty\nfolder\npage.html'
 offered=$(complete_line "lexoscope-cli --")
