@@ -39,7 +39,7 @@ struct PageJob {
     std::uint64_t bytes = 0;
     std::vector<std::string> fragments;  // only when they are kept
     std::optional<PageWords> words;
-    std::optional<PhraseCounter> phrases;
+    std::optional<PagePhrases> phrases;
     std::exception_ptr error;
 };
 
@@ -151,11 +151,10 @@ class CheckedRun {
             std::rethrow_exception(ignoreError_);
         }
         grouper_.AppendRows(buffers_.table);
-        if (settings_.details != nullptr) {
+        if (settings_.details != nullptr && phrases_) {
+            settings_.details->SetPhrases(phrases_->Table());
+        } else if (settings_.details != nullptr) {
             settings_.details->Finish(grouper_);
-            if (phrases_) {
-                settings_.details->SetPhrases(phrases_->Table());
-            }
         }
     }
 
@@ -175,18 +174,19 @@ class CheckedRun {
                 settings_.details->StartPage(job.entry.path);
             }
             const std::vector<SpellingFields>& fields = job.words->Fields();
+            const bool groupDetails = settings_.details != nullptr && !phrases_;
             for (std::size_t i = 0; i < job.words->Spellings().size(); ++i) {
                 const PageWords::Spelling& spelling = job.words->Spellings()[i];
                 grouper_.Add(spelling.text, spelling.count);
-                if (settings_.details != nullptr && !fields.empty()) {
+                if (groupDetails && !fields.empty()) {
                     settings_.details->Add(spelling.text, spelling.count, fields[i]);
-                } else if (settings_.details != nullptr) {
+                } else if (groupDetails) {
                     settings_.details->Add(spelling.text, spelling.count);
                 }
             }
         }
         if (job.phrases) {
-            phrases_->Merge(*job.phrases);
+            phrases_->Add(*job.phrases);
         }
         bytesRead_ += job.bytes;
         Report(CheckedRunProgress::Step::Pages, job.index + 1);

@@ -33,6 +33,9 @@ void StripAndCountWithExtras(const std::string& path, const RunSettings& setting
             std::string word(piece);
             EditCharacters(word);
             grouper.Add(word);
+            if (settings.phrases > 0) {
+                return;  // the phrase table takes the groups' place
+            }
             if (settings.byField) {
                 SpellingFields where{{}, fields[i]};
                 where.counts[static_cast<std::size_t>(fields[i])] = 1;
@@ -43,12 +46,15 @@ void StripAndCountWithExtras(const std::string& path, const RunSettings& setting
         });
     }
     grouper.AppendRows(buffers.table);
-    details.Finish(grouper);
-    if (settings.phrases > 0) {
-        PhraseCounter phrases(settings.codePage, settings.phrases);
+    if (settings.phrases == 0) {
+        details.Finish(grouper);
+    } else {
+        PagePhrases page(settings.codePage, settings.phrases);
         for (const std::string& fragment : fragments) {
-            phrases.AddFragment(fragment, ignored);
+            page.AddFragment(fragment, ignored);
         }
+        PhraseCounter phrases(settings.codePage, settings.phrases);
+        phrases.Add(page);
         details.SetPhrases(phrases.Table());
     }
 }

@@ -8,7 +8,9 @@
 namespace lexoscope {
 
 // Whether a run counts more than the word table (phrases, fields); both go
-// to the run's details, so a run without details counts neither.
+// to the run's details, so a run without details counts neither. With
+// phrases, the details hold the phrase table in place of the groups' details
+// (the table itself is as ever).
 inline bool CountsExtras(const RunSettings& settings) {
     return settings.details != nullptr && (settings.phrases > 0 || settings.byField);
 }

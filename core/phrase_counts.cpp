@@ -11,37 +11,17 @@ namespace {
 // Phrases seen fewer times than this are not shown.
 constexpr std::int64_t kMinShownCount = 3;
 
+int PhraseWords(int words) {
+    return std::clamp(words, kMinPhraseWords, kMaxPhraseWords);
+}
+
 }  // namespace
 
-std::size_t PhraseCounter::UpperHash::operator()(std::string_view text) const {
-    thread_local std::string upper;
-    upper.resize(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        upper[i] = static_cast<char>(codePage->UpperByte(static_cast<unsigned char>(text[i])));
-    }
-    return absl::Hash<std::string_view>()(upper);
-}
+PagePhrases::PagePhrases(const CodePage& codePage, int words)
+    : codePage_(&codePage), words_(PhraseWords(words)) {}
 
-bool PhraseCounter::UpperEqual::operator()(std::string_view a, std::string_view b) const {
-    if (a.size() != b.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (a[i] != b[i] && codePage->UpperByte(static_cast<unsigned char>(a[i])) !=
-                                codePage->UpperByte(static_cast<unsigned char>(b[i]))) {
-            return false;
-        }
-    }
-    return true;
-}
-
-PhraseCounter::PhraseCounter(const CodePage& codePage, int words)
-    : codePage_(&codePage),
-      words_(std::clamp(words, kMinPhraseWords, kMaxPhraseWords)),
-      counts_(0, UpperHash{&codePage}, UpperEqual{&codePage}) {}
-
-void PhraseCounter::AddFragment(std::string_view fragment, const IgnoreSet& ignored) {
-    joined_.clear();
+void PagePhrases::AddFragment(std::string_view fragment, const IgnoreSet& ignored) {
+    const std::size_t start = text_.size();
     spans_.clear();
     std::string edited;
     ForEachWordOf(fragment, [&](std::string_view piece) {
@@ -56,35 +36,74 @@ void PhraseCounter::AddFragment(std::string_view fragment, const IgnoreSet& igno
         if (word.empty()) {
             return;  // nothing of it is left to stand in a phrase
         }
-        if (!joined_.empty()) {
-            joined_ += ' ';
+        if (text_.size() > start) {
+            text_ += ' ';
         }
-        spans_.push_back({joined_.size(), joined_.size() + word.size(), ignoredWord});
-        joined_ += word;
+        spans_.push_back({text_.size(), text_.size() + word.size(), ignoredWord});
+        text_ += word;
     });
     const auto length = static_cast<std::size_t>(words_);
+    if (spans_.size() < length) {
+        text_.resize(start);  // no phrase: nothing of it is needed
+        return;
+    }
+    upper_.resize(text_.size() - start);
+    for (std::size_t i = start; i < text_.size(); ++i) {
+        upper_[i - start] =
+            static_cast<char>(codePage_->UpperByte(static_cast<unsigned char>(text_[i])));
+    }
     for (std::size_t first = 0; first + length <= spans_.size(); ++first) {
         const WordSpan& begin = spans_[first];
         const WordSpan& end = spans_[first + length - 1];
         if (begin.ignored || end.ignored) {
             continue;
         }
-        Count(std::string_view(joined_).substr(begin.begin, end.end - begin.begin), 1);
+        const std::size_t size = end.end - begin.begin;
+        const std::string_view upper = std::string_view(upper_).substr(begin.begin - start, size);
+        found_.push_back({begin.begin, static_cast<std::uint32_t>(size),
+                          static_cast<std::uint32_t>(absl::Hash<std::string_view>()(upper))});
     }
 }
 
-void PhraseCounter::Count(std::string_view phrase, std::int64_t occurrences) {
-    counted_ += occurrences;
-    // The text is copied only for a phrase not seen before.
-    auto at = counts_.lazy_emplace(
-        phrase, [&](const auto& construct) { construct(text_.Add(phrase), std::int64_t{0}); });
-    at->second += occurrences;
+bool PhraseCounter::KeyEqual::operator()(const Key& keyA, const Key& keyB) const {
+    if (keyA.hash != keyB.hash || keyA.size != keyB.size) {
+        return false;
+    }
+    const std::string_view a = keyA.Text();
+    const std::string_view b = keyB.Text();
+    if (a == b) {
+        return true;
+    }
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (a[i] != b[i] && codePage->UpperByte(static_cast<unsigned char>(a[i])) !=
+                                codePage->UpperByte(static_cast<unsigned char>(b[i]))) {
+            return false;
+        }
+    }
+    return true;
 }
 
-void PhraseCounter::Merge(const PhraseCounter& later) {
-    for (const auto& [phrase, count] : later.counts_) {
-        Count(phrase, count);
+PhraseCounter::PhraseCounter(const CodePage& codePage, int words)
+    : codePage_(&codePage),
+      words_(PhraseWords(words)),
+      counts_(0, KeyHash{}, KeyEqual{&codePage}) {}
+
+void PhraseCounter::Add(const PagePhrases& page) {
+    for (const PagePhrases::Found& found : page.found_) {
+        const Key key{page.text_.data() + found.offset, found.size, found.hash};
+        // The text is copied only for a phrase not seen before.
+        auto at = counts_.lazy_emplace(key, [&](const auto& construct) {
+            construct(Key{text_.Add(key.Text()).data(), key.size, key.hash}, std::int64_t{0});
+        });
+        ++at->second;
     }
+    counted_ += static_cast<std::int64_t>(page.found_.size());
+}
+
+void PhraseCounter::AddFragment(std::string_view fragment, const IgnoreSet& ignored) {
+    PagePhrases page(*codePage_, words_);
+    page.AddFragment(fragment, ignored);
+    Add(page);
 }
 
 PhraseTable PhraseCounter::Table() const {
@@ -96,7 +115,7 @@ PhraseTable PhraseCounter::Table() const {
     std::vector<Shown> shown;
     for (const auto& [phrase, count] : counts_) {
         if (count >= kMinShownCount) {
-            shown.push_back({phrase, count, codePage_->SortKey(phrase)});
+            shown.push_back({phrase.Text(), count, codePage_->SortKey(phrase.Text())});
         }
     }
     // As the word table: most frequent first, equal counts in descending

@@ -109,14 +109,16 @@ INSTANTIATE_TEST_SUITE_P(
                    6}),
     [](const auto& testInfo) { return testInfo.param.name; });
 
-TEST(PhraseCounterMergeTest, KeepsTheFirstSpellingAndAddsTheCounts) {
+TEST(PhraseCounterPagesTest, KeepsTheFirstSpellingAndAddsTheCounts) {
     const IgnoreSet none(Cp1251(), {});
-    PhraseCounter first(Cp1251(), 2);
+    PagePhrases first(Cp1251(), 2);
     first.AddFragment("Green Tea", none);
-    PhraseCounter later(Cp1251(), 2);
+    PagePhrases later(Cp1251(), 2);
     later.AddFragment("green tea green tea", none);
-    first.Merge(later);
-    const PhraseTable table = first.Table();
+    PhraseCounter counter(Cp1251(), 2);
+    counter.Add(first);
+    counter.Add(later);
+    const PhraseTable table = counter.Table();
     ASSERT_EQ(table.rows.size(), 1u);
     EXPECT_EQ(table.rows[0].text, "Green Tea");
     EXPECT_EQ(table.rows[0].count, 3);
