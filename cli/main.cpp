@@ -29,6 +29,7 @@
 #include "core/runs.h"
 #include "core/unicode_run.h"
 #include "core/word_list.h"
+#include "formats/extra_formats.h"
 #include "formats/table_formats.h"
 
 namespace {
@@ -188,8 +189,9 @@ Outcome Run(const cli::Options& options, const CodePage& codePage, const std::st
     }
     lexoscope::Buffers buffers(codePage);
     // The classic table alone needs no details.
+    const bool extras = options.phrases > 0 || options.byField;
     const bool detailed = options.format.value_or(cli::Format::Text) != cli::Format::Text ||
-                          options.perPage || !contextWord.empty();
+                          options.perPage || !contextWord.empty() || extras;
     lexoscope::GroupDetails details;
     if (!contextWord.empty()) {
         details.Follow(contextWord);
@@ -198,6 +200,8 @@ Outcome Run(const cli::Options& options, const CodePage& codePage, const std::st
                                     .keywords = options.keywords,
                                     .unicode = options.unicode,
                                     .ignoreListPath = options.ignoreList};
+    settings.phrases = options.phrases;
+    settings.byField = options.byField;
     if (detailed) {
         settings.details = &details;
     }
@@ -235,11 +239,19 @@ Outcome Run(const cli::Options& options, const CodePage& codePage, const std::st
         .pagesPassedOver = static_cast<std::int64_t>(paths.size()) - pagesRead,
         .details = details,
         .perPage = options.perPage,
+        .byField = options.byField,
         .language = options.language.value_or(LanguageOfLocale()),
         .extraTables = {},
     };
-    if (options.format.value_or(cli::Format::Text) != cli::Format::Text) {
-        outcome.text = lexoscope::formats::FormatTable(*options.format, report, buffered);
+    const cli::Format format = options.format.value_or(cli::Format::Text);
+    if (format != cli::Format::Text || extras) {
+        if (options.phrases > 0) {
+            outcome.text = lexoscope::formats::FormatPhrases(format, report, buffered);
+        } else if (format == cli::Format::Text) {
+            outcome.text = lexoscope::formats::FieldTableText(buffers.table, details, buffered);
+        } else {
+            outcome.text = lexoscope::formats::FormatTable(format, report, buffered);
+        }
         if (!options.output.empty()) {
             outcome.resultFile =
                 std::make_unique<lexoscope::ResultFileWriter>(options.output, outcome.text);

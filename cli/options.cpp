@@ -36,6 +36,10 @@ const char* const kUsage =
     "  --context WORD         every occurrence of the group WORD belongs to, as\n"
     "                         page:line: text (with --format json: an array)\n"
     "  --width N              --context: characters of text either side (default 40)\n"
+    "  --phrases N            the phrases of N words (2 or 3) seen three times or\n"
+    "                         more instead of the word table\n"
+    "  --by-field             each group's count split by field: title, description,\n"
+    "                         keywords, headings, alt and body\n"
     "  -o, --output FILE      also save the table (without --format: key=value,\n"
     "                         CR LF, code page bytes or UTF-8 with --unicode;\n"
     "                         else in that format)\n"
@@ -96,6 +100,13 @@ Stage ParseStage(const std::string& text) {
         return Stage::Table;
     }
     throw UsageError("unknown stage \"" + text + "\" (fragments, words or table)");
+}
+
+int ParsePhraseWords(const std::string& text) {
+    if (text == "2" || text == "3") {
+        return text[0] - '0';
+    }
+    throw UsageError("--phrases needs 2 or 3, not \"" + text + "\"");
 }
 
 Format ParseFormat(const std::string& text) {
@@ -165,6 +176,7 @@ Options ParseOptions(const std::vector<std::string>& args) {
     std::string format;
     std::string threads;
     std::string language;
+    std::string phrases;
 
     CLI::App app("lexoscope-cli");
     app.set_help_flag();  // the help is kUsage, printed by main
@@ -196,6 +208,8 @@ Options ParseOptions(const std::vector<std::string>& args) {
     CLI::Option* dropRepeated = app.add_flag("--drop-repeated{50}", dropShare);
     std::string stopWords;
     CLI::Option* stopWordsGiven = app.add_option("--stopwords", stopWords);
+    CLI::Option* phrasesGiven = app.add_option("--phrases", phrases);
+    app.add_flag("--by-field", options.byField);
     app.add_option("FILE", options.files);
     for (CLI::Option* option : app.get_options()) {
         // A flag is given or not: --checked=yes is a mistake, not "true".
@@ -237,6 +251,9 @@ Options ParseOptions(const std::vector<std::string>& args) {
         } catch (const lexoscope::Error& error) {
             throw UsageError(error.what());
         }
+    }
+    if (phrasesGiven->count() > 0) {
+        options.phrases = ParsePhraseWords(phrases);
     }
     options.ignoreListNamed = ignoreList->count() > 0;
     const bool dirGiven = dir->count() > 0;
@@ -299,6 +316,25 @@ Options ParseOptions(const std::vector<std::string>& args) {
         throw UsageError(
             "--drop-repeated and --stopwords change the table: they do not go "
             "with --stage");
+    }
+    if ((options.phrases > 0 || options.byField) &&
+        (options.list || options.stage != Stage::Table || options.perPage)) {
+        throw UsageError(
+            "--phrases and --by-field write a table: they go with neither --list, --stage nor "
+            "--per-page");
+    }
+    if (options.phrases > 0 && options.byField) {
+        throw UsageError("--by-field splits the word table: it does not go with --phrases");
+    }
+    if (options.phrases > 0 && options.unicode) {
+        throw UsageError("--phrases reads pages in the code page: it does not go with --unicode");
+    }
+    if ((options.phrases > 0 || options.byField) && options.dropRepeatedShare > 0) {
+        throw UsageError("--drop-repeated does not go with --phrases or --by-field");
+    }
+    if ((options.phrases > 0 || options.byField) && !options.context.empty()) {
+        throw UsageError(
+            "--context lists a word's group: --phrases and --by-field do not go with it");
     }
     if (!dirGiven && options.files.empty()) {
         throw UsageError("no FILE given");

@@ -46,6 +46,8 @@ struct Options {
     // the pages; 0: keep them.
     int dropRepeatedShare = 0;
     lexoscope::StopWordChoice stopWords;
+    int phrases = 0;       // words per phrase: the phrase table instead
+    bool byField = false;  // each group's count by field besides
 };
 
 // A command line that cannot be run as given.

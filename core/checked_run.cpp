@@ -15,9 +15,11 @@
 #include <utility>
 
 #include "core/error.h"
+#include "core/extra_counts.h"
 #include "core/known_spellings.h"
 #include "core/page_loading.h"
 #include "core/page_words.h"
+#include "core/phrase_counts.h"
 #include "core/repeated_fragments.h"
 #include "core/stop_words.h"
 #include "core/tag_stripper.h"
@@ -82,6 +84,7 @@ struct PageJob {
     std::vector<GroupCount> known;
     std::vector<PageWords::Spelling> unknown;
     std::optional<PageFragments> fragmentsOfPage;  // instead of words, to leave furniture out
+    std::optional<PagePhrases> phrases;
     std::exception_ptr error;
 };
 
@@ -107,6 +110,10 @@ class CheckedRun {
                              settings.stopWords, settings.unicode);
         } catch (...) {
             ignoreError_ = std::current_exception();
+        }
+        // Phrases are split and compared in the code page only.
+        if (CountsExtras(settings) && settings.phrases > 0 && !settings.unicode) {
+            phrases_.emplace(settings.codePage, settings.phrases);
         }
     }
 
@@ -138,18 +145,34 @@ class CheckedRun {
                 job.fragmentsOfPage.emplace(settings_.unicode);
             } else if (ignored != nullptr) {
                 job.words.emplace(settings_.unicode);
+                if (phrases_) {
+                    job.phrases.emplace(settings_.codePage, settings_.phrases);
+                }
             }
-            ForEachFragment(*job.page, settings_.keywords, [&](std::string_view fragment) {
+            const bool byField = CountsExtras(settings_) && settings_.byField;
+            auto take = [&](std::string_view fragment, PageField field) {
                 if (options_.keepFragments) {
                     job.fragments.emplace_back(ReadBackPart(fragment, settings_.unicode));
                 }
-                if (job.words) {
+                if (job.words && byField) {
+                    job.words->AddFragment(fragment, *ignored, field);
+                } else if (job.words) {
                     job.words->AddFragment(fragment, *ignored);
                 }
                 if (job.fragmentsOfPage) {
                     job.fragmentsOfPage->AddFragment(fragment, *ignored);
                 }
-            });
+                if (job.phrases) {
+                    job.phrases->AddFragment(fragment, *ignored);
+                }
+            };
+            if (byField) {
+                ForEachFragmentWithField(*job.page, settings_.keywords, take);
+            } else {
+                ForEachFragment(*job.page, settings_.keywords, [&](std::string_view fragment) {
+                    take(fragment, PageField::Body);
+                });
+            }
             if (job.words && known_ != nullptr) {
                 LookUp(job);
             }
@@ -159,6 +182,7 @@ class CheckedRun {
             job.known = {};
             job.unknown = {};
             job.fragmentsOfPage.reset();
+            job.phrases.reset();
             job.error = std::make_exception_ptr(
                 Error("Not enough memory to read the file \"" + FullPath(job.entry.path) + "\""));
         } catch (...) {
@@ -167,6 +191,7 @@ class CheckedRun {
             job.known = {};
             job.unknown = {};
             job.fragmentsOfPage.reset();
+            job.phrases.reset();
             job.error = std::current_exception();
         }
     }
@@ -211,7 +236,9 @@ class CheckedRun {
             MergeKeptFragments();
         }
         grouper_.AppendRows(buffers_.table);
-        if (settings_.details != nullptr) {
+        if (settings_.details != nullptr && phrases_) {
+            settings_.details->SetPhrases(phrases_->Table());
+        } else if (settings_.details != nullptr) {
             settings_.details->Finish(grouper_);
         }
     }
@@ -249,9 +276,15 @@ class CheckedRun {
             if (settings_.details != nullptr) {
                 settings_.details->StartPage(job.entry.path);
             }
-            if (settings_.details != nullptr) {
-                for (const PageWords::Spelling& spelling : job.words->Spellings()) {
-                    settings_.details->Add(spelling.text, spelling.count);
+            const std::vector<SpellingFields>& fields = job.words->Fields();
+            if (settings_.details != nullptr && !phrases_) {
+                for (std::size_t i = 0; i < job.words->Spellings().size(); ++i) {
+                    const PageWords::Spelling& spelling = job.words->Spellings()[i];
+                    if (!fields.empty()) {
+                        settings_.details->Add(spelling.text, spelling.count, fields[i]);
+                    } else {
+                        settings_.details->Add(spelling.text, spelling.count);
+                    }
                 }
             }
             if (job.lookedUp) {
@@ -274,6 +307,9 @@ class CheckedRun {
         }
         if (job.fragmentsOfPage) {
             repeated_->AddPage(job.entry.path, *job.fragmentsOfPage);
+        }
+        if (job.phrases) {
+            phrases_->Add(*job.phrases);
         }
         bytesRead_ += job.bytes;
         Report(CheckedRunProgress::Step::Pages, job.index + 1);
@@ -322,6 +358,7 @@ class CheckedRun {
     // Occurrences of spellings found in a table, by group: added to the
     // grouping at the end, one add per group.
     std::vector<std::int64_t> groupCounts_;
+    std::optional<PhraseCounter> phrases_;
     std::size_t count_;
     std::uint64_t bytesRead_ = 0;
     std::atomic<bool> failed_ = false;  // read by the input step on any thread

@@ -13,6 +13,21 @@ void GroupDetails::StartPage(std::string name) {
 }
 
 void GroupDetails::Add(std::string_view spelling, std::int32_t occurrences) {
+    Count(spelling, occurrences);
+}
+
+void GroupDetails::Add(std::string_view spelling, std::int32_t occurrences,
+                       const SpellingFields& fields) {
+    const std::size_t index = Count(spelling, occurrences);
+    if (index == fieldsOfSpelling_.size()) {
+        fieldsOfSpelling_.push_back({{}, fields.first});
+    }
+    for (std::size_t field = 0; field < kPageFieldCount; ++field) {
+        fieldsOfSpelling_[index].counts[field] += fields.counts[field];
+    }
+}
+
+std::size_t GroupDetails::Count(std::string_view spelling, std::int32_t occurrences) {
     if (pages_.empty()) {
         pages_.emplace_back();  // words without a page name
     }
@@ -29,6 +44,7 @@ void GroupDetails::Add(std::string_view spelling, std::int32_t occurrences) {
         pages.push_back({page, 0});
     }
     pages.back().count += occurrences;
+    return found->second;
 }
 
 void GroupDetails::Finish(const WordGrouper& grouper) {
@@ -46,6 +62,11 @@ void GroupDetails::Finish(const WordGrouper& grouper) {
         if (row != rowOfGroup.end()) {
             groups_[row->second].members.push_back(spellings_[i]);
             counted[row->second] += spellings_[i].count;
+            if (HasFields()) {
+                for (std::size_t field = 0; field < kPageFieldCount; ++field) {
+                    groups_[row->second].fields[field] += fieldsOfSpelling_[i].counts[field];
+                }
+            }
             for (const PageCount& page : pagesOfSpelling_[i]) {
                 pageCounts[row->second][page.page] += page.count;
             }
@@ -65,6 +86,9 @@ void GroupDetails::Complete(GroupDetail& group, std::int64_t counted, PageCounts
         group.members.insert(group.members.begin(), {group.head, first});
         const std::size_t head = indexOfSpelling_.find(group.head)->second;
         pages[pagesOfSpelling_[head].front().page] += first;
+        if (HasFields()) {
+            group.fields[static_cast<std::size_t>(fieldsOfSpelling_[head].first)] += first;
+        }
     }
     for (const auto& [page, count] : pages) {
         group.pages.push_back({page, count});

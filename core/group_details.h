@@ -10,6 +10,8 @@
 #include "absl/container/flat_hash_map.h"
 #include "core/buffers.h"
 #include "core/codepage.h"
+#include "core/page_fields.h"
+#include "core/phrase_counts.h"
 #include "core/text_hash.h"
 #include "core/word_groups.h"
 
@@ -32,6 +34,7 @@ struct GroupDetail {
     std::int64_t count = 0;
     std::vector<GroupMember> members;  // in order of first occurrence
     std::vector<PageCount> pages;      // in page order
+    FieldCounts fields{};              // when the words came with fields
 };
 
 struct WordTotals {
@@ -47,6 +50,9 @@ class GroupDetails {
     // The words added from now on are on this page.
     void StartPage(std::string name);
     void Add(std::string_view spelling, std::int32_t occurrences = 1);
+    // The same with where the occurrences stood; then every group's count is
+    // split by field.
+    void Add(std::string_view spelling, std::int32_t occurrences, const SpellingFields& fields);
     // The shown groups in the order of the table's rows.
     void Finish(const WordGrouper& grouper);
 
@@ -54,6 +60,11 @@ class GroupDetails {
     const std::vector<GroupDetail>& Groups() const { return groups_; }
     // Every page that gave words, in the order read.
     const std::vector<std::string>& Pages() const { return pages_; }
+    bool HasFields() const { return !fieldsOfSpelling_.empty(); }
+
+    // The phrase table of the run, when phrases were counted.
+    void SetPhrases(PhraseTable phrases) { phrases_ = std::move(phrases); }
+    const std::optional<PhraseTable>& Phrases() const { return phrases_; }
 
     // Asks, before the words come, for the group a word (in the code page)
     // belongs to as WordGrouper::GroupOfWord finds it, shown or not.
@@ -68,6 +79,7 @@ class GroupDetails {
     // pages in order.
     void Complete(GroupDetail& group, std::int64_t counted, PageCounts pages) const;
     void FindFollowed(const WordGrouper& grouper);
+    std::size_t Count(std::string_view spelling, std::int32_t occurrences);
 
     TextMap<std::size_t> indexOfSpelling_;
     std::vector<GroupMember> spellings_;  // in order of first occurrence
@@ -77,6 +89,8 @@ class GroupDetails {
     std::vector<GroupDetail> groups_;
     std::optional<std::string> followedWord_;
     std::optional<GroupDetail> followed_;
+    std::vector<SpellingFields> fieldsOfSpelling_;  // empty unless fields are given
+    std::optional<PhraseTable> phrases_;
 };
 
 // CalculateWords, with the details of the groups besides.

@@ -79,6 +79,12 @@ void PageWords::AddUtf8Fragment(std::string_view fragment, const IgnoreSet& igno
     });
 }
 
+void PageWords::AddFragment(std::string_view fragment, const IgnoreSet& ignored, PageField field) {
+    byField_ = true;
+    field_ = field;
+    AddFragment(fragment, ignored);
+}
+
 void PageWords::Count(std::string_view word) {
     if (utf8_ ? IsShortUtf8(word) : word.size() <= kShortWord) {
         return;
@@ -89,6 +95,12 @@ void PageWords::Count(std::string_view word) {
         spellings_.push_back({word, 1});
     } else {
         ++spellings_[at->second].count;
+    }
+    if (byField_) {
+        if (added) {
+            fields_.push_back({{}, field_});
+        }
+        ++fields_[at->second].counts[static_cast<std::size_t>(field_)];
     }
 }
 

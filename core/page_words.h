@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/buffers.h"
+#include "core/page_fields.h"
 #include "core/text_arena.h"
 #include "core/text_hash.h"
 #include "core/word_list.h"
@@ -30,9 +31,14 @@ class PageWords {
     // Takes the words of one fragment (whole; the read-back limit is applied
     // here).
     void AddFragment(std::string_view fragment, const IgnoreSet& ignored);
+    // The same, noting the field the fragment stood in; fields are kept once
+    // a fragment is added this way.
+    void AddFragment(std::string_view fragment, const IgnoreSet& ignored, PageField field);
 
     // In order of first occurrence on the page.
     const std::vector<Spelling>& Spellings() const { return spellings_; }
+    // Parallel to Spellings(), when fields are kept.
+    const std::vector<SpellingFields>& Fields() const { return fields_; }
 
   private:
     void Count(std::string_view word);
@@ -42,6 +48,9 @@ class PageWords {
     TextArena text_;
     TextViewMap<std::uint32_t> positions_;  // into spellings_
     std::vector<Spelling> spellings_;
+    bool byField_ = false;
+    PageField field_ = PageField::Body;  // of the fragment being added
+    std::vector<SpellingFields> fields_;
 };
 
 }  // namespace lexoscope

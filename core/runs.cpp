@@ -3,6 +3,7 @@
 #include <new>
 
 #include "core/error.h"
+#include "core/extra_counts.h"
 #include "core/page_loading.h"
 #include "core/stop_words.h"
 #include "core/tag_stripper.h"
@@ -73,7 +74,9 @@ void RunSingleFile(const std::string& path, const RunSettings& settings, Buffers
         buffers.page.Clear();
         throw Error("Not enough memory to read the file \"" + FullPath(path) + "\"");
     }
-    if (buffers.page.Count() > 0) {
+    if (buffers.page.Count() > 0 && CountsExtras(settings)) {
+        StripAndCountWithExtras(path, settings, buffers);
+    } else if (buffers.page.Count() > 0) {
         RemoveTags(buffers.page, settings.keywords, buffers.fragments);
         if (!settings.stopWords.Empty()) {
             if (settings.details != nullptr) {

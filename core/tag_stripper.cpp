@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <string_view>
+#include <type_traits>
 
 #include "core/fragment_cleaner.h"
+#include "core/page_fields.h"
 #include "core/text.h"
 #include "core/unicode_text.h"
 
@@ -97,11 +99,12 @@ class PageWalk {
         }
         if (Has("META") && Has("CONTENT") &&
             (Has("DESCRIPTION") || (keywords_ && Has("KEYWORDS")))) {
-            CleanAndAppend(QuotedValueAfter("CONTENT"));
+            CleanAndAppend(QuotedValueAfter("CONTENT"),
+                           Has("DESCRIPTION") ? PageField::Description : PageField::Keywords);
             return true;
         }
         if (Has("<IMG") && Has("SRC") && Has("ALT")) {
-            CleanAndAppend(QuotedValueAfter("ALT"));
+            CleanAndAppend(QuotedValueAfter("ALT"), PageField::Alt);
         }
         if (Has("<STYLE") && !Has("</STYLE")) {
             if (!ForwardSkip([this] { return Has("</STYLE"); })) {
@@ -140,6 +143,9 @@ class PageWalk {
             offset_ += open + 1;
             const std::size_t close = Text().find('>');
             if (close != std::string_view::npos) {
+                if constexpr (kWantsFields) {
+                    fields_.SeeTag(Text().substr(0, close));
+                }
                 offset_ += close + 1;
             }
         }
@@ -186,6 +192,9 @@ class PageWalk {
     }
 
     void CleanAndAppend(std::string_view candidate) {
+        CleanAndAppend(candidate, fields_.TextField());
+    }
+    void CleanAndAppend(std::string_view candidate, PageField field) {
         fragment_.clear();
         if (utf8_) {
             CleanUtf8FragmentInto(candidate, fragment_);
@@ -193,7 +202,11 @@ class PageWalk {
             CleanFragmentInto(candidate, fragment_);
         }
         if (fragment_.size() >= kMinFragmentLength) {
-            sink_(fragment_);
+            if constexpr (kWantsFields) {
+                sink_(fragment_, field);
+            } else {
+                sink_(fragment_);
+            }
         }
     }
 
@@ -209,6 +222,9 @@ class PageWalk {
     }
     bool HasChar(char c) const { return Text().find(c) != std::string_view::npos; }
 
+    // A sink that takes the field gets it with each fragment.
+    static constexpr bool kWantsFields = std::is_invocable_v<Sink&, std::string_view, PageField>;
+    FieldTracker fields_;
     Lines lines_;
     const bool keywords_;
     const bool utf8_;
@@ -252,6 +268,26 @@ void ForEachNumberedFragment(
     std::size_t line = 0;
     auto sink = [&](std::string_view fragment) { onFragment(line, fragment); };
     PageWalk(NumberedLines(page.NarrowText(), line), keywords, sink).Run();
+}
+
+void RemoveTags(const PageLines& page, bool keywords, FragmentList& fragments,
+                std::vector<PageField>& fields) {
+    std::vector<std::string> found;
+    auto sink = [&](std::string_view fragment, PageField field) {
+        found.emplace_back(ReadBackPart(fragment, page.IsUnicode()));
+        fields.push_back(field);
+    };
+    PageWalk(JoinedLines(page.NarrowText()), keywords, sink, page.IsUnicode()).Run();
+    if (page.IsUnicode()) {
+        fragments.AppendUtf8Lines(std::move(found));
+    } else {
+        fragments.AppendLines(std::move(found));
+    }
+}
+
+void ForEachFragmentWithField(const PageLines& page, bool keywords,
+                              const std::function<void(std::string_view, PageField)>& onFragment) {
+    PageWalk(JoinedLines(page.NarrowText()), keywords, onFragment, page.IsUnicode()).Run();
 }
 
 }  // namespace lexoscope

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/buffers.h"
+#include "core/page_fields.h"
 
 namespace lexoscope {
 
@@ -29,5 +30,14 @@ void ForEachFragment(const PageLines& page, bool keywords,
 void ForEachNumberedFragment(
     const PageLines& page, bool keywords,
     const std::function<void(std::size_t line, std::string_view fragment)>& onFragment);
+
+// RemoveTags on the page buffer that also appends to fields the field each
+// fragment stood in, one per fragment appended.
+void RemoveTags(const PageLines& page, bool keywords, FragmentList& fragments,
+                std::vector<PageField>& fields);
+
+// ForEachFragment, each fragment handed over with its field.
+void ForEachFragmentWithField(const PageLines& page, bool keywords,
+                              const std::function<void(std::string_view, PageField)>& onFragment);
 
 }  // namespace lexoscope

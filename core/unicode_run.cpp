@@ -3,6 +3,7 @@
 #include <new>
 
 #include "core/error.h"
+#include "core/extra_counts.h"
 #include "core/group_details.h"
 #include "core/page_loading.h"
 #include "core/stop_words.h"
@@ -55,7 +56,9 @@ void RunUnicodeSingleFile(const std::string& path, const RunSettings& settings, 
         buffers.page.Clear();
         throw Error("Not enough memory to read the file \"" + FullPath(path) + "\"");
     }
-    if (buffers.page.Count() > 0) {
+    if (buffers.page.Count() > 0 && CountsExtras(settings)) {
+        StripAndCountWithExtras(path, settings, buffers);
+    } else if (buffers.page.Count() > 0) {
         RemoveTags(buffers.page, settings.keywords, buffers.fragments);
         if (settings.details != nullptr) {
             settings.details->StartPage(path);

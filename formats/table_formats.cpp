@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <vector>
 
+#include "formats/extra_formats.h"
 #include "formats/html_report.h"
 
 namespace lexoscope::formats {
@@ -48,10 +49,16 @@ std::vector<Row> Rows(const RunReport& report, const lexoscope::BufferText& buff
         return rows;
     }
     rows.push_back({"group", "count", "share", "pages", "members"});
+    if (report.byField) {
+        AppendFieldHeader(rows.back());
+    }
     for (const GroupDetail& group : details.Groups()) {
         rows.push_back({bufferText.ToUtf8(group.head), std::to_string(group.count),
                         ShareText(Share(group, details.Totals().words)),
                         std::to_string(group.pages.size()), MembersText(group, bufferText)});
+        if (report.byField) {
+            AppendFieldCounts(rows.back(), group);
+        }
     }
     return rows;
 }
@@ -117,6 +124,9 @@ std::string Json(const RunReport& report, const lexoscope::BufferText& bufferTex
             {"pages", group.pages.size()},
             {"members", std::move(members)},
         };
+        if (report.byField) {
+            entry["fields"] = FieldsJson(group);
+        }
         if (report.perPage) {
             Json pages = Json::array();
             for (const lexoscope::PageCount& page : group.pages) {
@@ -174,6 +184,10 @@ std::string FormatTable(Format format, const RunReport& report,
             break;
     }
     return {};
+}
+
+std::string SeparatedValues(const std::vector<std::vector<std::string>>& rows, bool csv) {
+    return Separated(rows, csv);
 }
 
 }  // namespace lexoscope::formats

@@ -29,6 +29,7 @@ struct RunReport {
     std::int64_t pagesPassedOver = 0;
     const lexoscope::GroupDetails& details;
     bool perPage = false;
+    bool byField = false;  // each group's counts by field besides
     // The HTML report's own texts.
     ReportLanguage language = ReportLanguage::English;
     std::vector<ExtraTable> extraTables;
@@ -43,6 +44,9 @@ std::string FormatTable(Format format, const RunReport& report,
 // set, by the group's pages as indented "page: count" lines; in UTF-8.
 std::string TextTable(const std::vector<std::string>& rowTexts, const RunReport& report,
                       const lexoscope::BufferText& bufferText);
+
+// Rows as TSV (tabs and line breaks in a field become blanks) or CSV.
+std::string SeparatedValues(const std::vector<std::vector<std::string>>& rows, bool csv);
 
 // The group's share of all words counted, in percent, to two decimals.
 double Share(const lexoscope::GroupDetail& group, std::int64_t words);

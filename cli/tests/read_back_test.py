@@ -63,4 +63,36 @@ rows = list(csv.reader(io.StringIO(run("--format", "csv", "--per-page"), newline
 check(rows[0] == ["group", "page", "count"], "the per-page CSV header")
 expected = [[g["head"], p["page"], str(p["count"])] for g in groups for p in g["per_page"]]
 check(rows[1:] == expected, "the per-page CSV rows")
-print("read back", len(groups), "groups")
+
+# --by-field: the six fields of each group add up to its count, in JSON and
+# in CSV, and the groups are those of the plain table.
+fields = ["title", "description", "keywords", "headings", "alt", "body"]
+document = json.loads(run("--format", "json", "--by-field", "--keywords"))
+for group in document["groups"]:
+    check(list(group["fields"]) == fields, "the field keys of " + group["head"])
+    check(sum(group["fields"].values()) == group["count"],
+          "the fields of " + group["head"] + " add up to its count")
+rows = list(csv.reader(io.StringIO(run("--format", "csv", "--by-field"), newline="")))
+check(rows[0][5:] == fields, "the field columns of the CSV header")
+for row in rows[1:]:
+    check(sum(int(n) for n in row[5:]) == int(row[1]), "the CSV fields of " + row[0])
+check([row[0] for row in rows[1:]] == [g["head"] for g in groups], "the same groups")
+
+# --phrases: shares of the total counted, most frequent first; CSV agrees.
+document = json.loads(run("--format", "json", "--phrases", "2"))
+check(list(document) == ["totals", "phrases"], "the phrase document's keys")
+phrases = document["phrases"]
+counted = document["totals"]["phrases"]
+check(document["totals"]["shown"] == len(phrases) > 0, "the phrase total")
+check([p["count"] for p in phrases] == sorted((p["count"] for p in phrases), reverse=True),
+      "phrases most frequent first")
+for phrase in phrases:
+    check(len(phrase["phrase"].split(" ")) >= 2 and phrase["count"] >= 3,
+          "the phrase " + phrase["phrase"])
+    check(abs(phrase["share"] - 100 * phrase["count"] / counted) <= 0.005,
+          "the share of " + phrase["phrase"])
+rows = list(csv.reader(io.StringIO(run("--format", "csv", "--phrases", "2"), newline="")))
+check(rows[0] == ["phrase", "count", "share"], "the phrase CSV header")
+check(rows[1:] == [[p["phrase"], str(p["count"]), "%.2f" % p["share"]] for p in phrases],
+      "the phrase CSV rows")
+print("read back", len(groups), "groups and", len(phrases), "phrases")

@@ -1,0 +1,190 @@
+// --phrases and --by-field: their tables in each format, byte for byte, the
+// same in the single-file and the checked-files run, and their usage errors.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "cli/tests/cli_fixture.h"
+
+namespace {
+
+// Phrases of two words: "Green Tea" three times, "black tea" three times
+// (the image text among them), of ten counted.
+const char* const kTeaPage =
+    "<title>Green Tea</title>\n"
+    "<p>green tea and black tea, green tea</p>\n"
+    "<p>Black tea is tea</p>\n"
+    "<img src=\"a.png\" alt=\"black tea\">\n";
+
+// Every field once for "Alpha"; the other words in the fields their names
+// tell.
+const char* const kEveryFieldPage =
+    "<html><head><title>Alpha Bravo</title>\n"
+    "<meta name=\"description\" content=\"Alpha Charlie\">\n"
+    "<meta name=\"keywords\" content=\"alpha, delta\">\n"
+    "</head><body>\n"
+    "<h1>Alpha</h1>\n"
+    "<h3>Bravo</h3>\n"
+    "<h6>Charlie</h6>\n"
+    "<img src=\"a.png\" alt=\"Alpha Delta\">\n"
+    "<p>Alpha bravo charlie delta</p>\n"
+    "</body></html>\n";
+
+struct ExtraCase {
+    std::string name;
+    const char* page;
+    std::vector<std::string> options;
+    std::string expected;
+};
+
+class CliExtraTest : public CliTest, public ::testing::WithParamInterface<ExtraCase> {};
+
+TEST_P(CliExtraTest, PrintsAndSavesTheTableExactlyInEveryRun) {
+    Write("page.html", GetParam().page);
+    const std::vector<std::vector<std::string>> runs = {
+        {}, {"--checked", "--threads", "1"}, {"--checked", "--threads", "3"}};
+    for (const std::vector<std::string>& run : runs) {
+        std::vector<std::string> args = GetParam().options;
+        args.insert(args.end(), run.begin(), run.end());
+        args.push_back("page.html");
+        const Result printed = Run(args);
+        EXPECT_EQ(printed.status, 0) << printed.err;
+        EXPECT_EQ(printed.out, GetParam().expected) << ::testing::PrintToString(run);
+    }
+    std::vector<std::string> args = {"-o", "saved"};
+    args.insert(args.end(), GetParam().options.begin(), GetParam().options.end());
+    args.push_back("page.html");
+    ASSERT_EQ(Run(args).status, 0);
+    EXPECT_EQ(ReadAll(dir_ / "saved"), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Extras, CliExtraTest,
+    ::testing::Values(
+        ExtraCase{"PhrasesText", kTeaPage, {"--phrases", "2"}, "Green Tea=3\nblack tea=3\n"},
+        ExtraCase{"PhrasesTsv",
+                  kTeaPage,
+                  {"--phrases=2", "--format", "tsv"},
+                  "phrase\tcount\tshare\nGreen Tea\t3\t30.00\nblack tea\t3\t30.00\n"},
+        ExtraCase{"PhrasesCsv",
+                  kTeaPage,
+                  {"--phrases", "2", "--format", "csv"},
+                  "phrase,count,share\r\nGreen Tea,3,30.00\r\nblack tea,3,30.00\r\n"},
+        ExtraCase{"PhrasesJson",
+                  kTeaPage,
+                  {"--phrases", "2", "--format", "json"},
+                  "{\n"
+                  "  \"totals\": {\n"
+                  "    \"pages_read\": 1,\n"
+                  "    \"pages_passed_over\": 0,\n"
+                  "    \"phrase_words\": 2,\n"
+                  "    \"phrases\": 10,\n"
+                  "    \"distinct_phrases\": 6,\n"
+                  "    \"shown\": 2\n"
+                  "  },\n"
+                  "  \"phrases\": [\n"
+                  "    {\n"
+                  "      \"phrase\": \"Green Tea\",\n"
+                  "      \"count\": 3,\n"
+                  "      \"share\": 30.0\n"
+                  "    },\n"
+                  "    {\n"
+                  "      \"phrase\": \"black tea\",\n"
+                  "      \"count\": 3,\n"
+                  "      \"share\": 30.0\n"
+                  "    }\n"
+                  "  ]\n"
+                  "}\n"},
+        // None of three words is seen three times.
+        ExtraCase{"PhrasesOfThreeWords", kTeaPage, {"--phrases", "3"}, ""},
+        ExtraCase{"FieldsText",
+                  kEveryFieldPage,
+                  {"--by-field", "--keywords"},
+                  "Alpha=6\t1\t1\t1\t1\t1\t1\n"
+                  "delta=3\t0\t0\t1\t0\t1\t1\n"
+                  "Charlie=3\t0\t1\t0\t1\t0\t1\n"
+                  "Bravo=3\t1\t0\t0\t1\t0\t1\n"},
+        ExtraCase{"FieldsWithoutKeywords",
+                  kEveryFieldPage,
+                  {"--by-field"},
+                  "Alpha=5\t1\t1\t0\t1\t1\t1\n"
+                  "Charlie=3\t0\t1\t0\t1\t0\t1\n"
+                  "Bravo=3\t1\t0\t0\t1\t0\t1\n"},
+        ExtraCase{"FieldsTsv",
+                  kEveryFieldPage,
+                  {"--by-field", "--format", "tsv"},
+                  "group\tcount\tshare\tpages\tmembers\ttitle\tdescription\tkeywords\theadings\t"
+                  "alt\tbody\n"
+                  "Alpha\t5\t38.46\t1\tAlpha=5\t1\t1\t0\t1\t1\t1\n"
+                  "Charlie\t3\t23.08\t1\tCharlie=2; charlie=1\t0\t1\t0\t1\t0\t1\n"
+                  "Bravo\t3\t23.08\t1\tBravo=2; bravo=1\t1\t0\t0\t1\t0\t1\n"},
+        ExtraCase{"FieldsCsv",
+                  kEveryFieldPage,
+                  {"--by-field", "--format", "csv"},
+                  "group,count,share,pages,members,title,description,keywords,headings,alt,body\r\n"
+                  "Alpha,5,38.46,1,Alpha=5,1,1,0,1,1,1\r\n"
+                  "Charlie,3,23.08,1,Charlie=2; charlie=1,0,1,0,1,0,1\r\n"
+                  "Bravo,3,23.08,1,Bravo=2; bravo=1,1,0,0,1,0,1\r\n"}),
+    [](const auto& testInfo) { return testInfo.param.name; });
+
+TEST_F(CliTest, ByFieldInJsonGivesEachGroupItsFields) {
+    Write("page.html", kEveryFieldPage);
+    const Result result = Run({"--by-field", "--format", "json", "page.html"});
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_NE(result.out.find("      \"fields\": {\n"
+                              "        \"title\": 1,\n"
+                              "        \"description\": 1,\n"
+                              "        \"keywords\": 0,\n"
+                              "        \"headings\": 1,\n"
+                              "        \"alt\": 1,\n"
+                              "        \"body\": 1\n"
+                              "      }\n"),
+              std::string::npos)
+        << result.out;
+}
+
+struct MisuseCase {
+    std::string name;
+    std::vector<std::string> args;
+    std::string message;
+};
+
+class CliExtraMisuseTest : public CliTest, public ::testing::WithParamInterface<MisuseCase> {};
+
+TEST_P(CliExtraMisuseTest, SaysWhatIsWrongInOneLine) {
+    std::vector<std::string> args = GetParam().args;
+    const Result result = Run(args);
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err,
+              "lexoscope-cli: " + GetParam().message + "\nTry 'lexoscope-cli --help'.\n");
+}
+
+const char* const kWithNothingElse =
+    "--phrases and --by-field write a table: they go with neither --list, --stage nor "
+    "--per-page";
+
+INSTANTIATE_TEST_SUITE_P(
+    Misuse, CliExtraMisuseTest,
+    ::testing::Values(
+        MisuseCase{
+            "PhrasesOfFour", {"--phrases", "4", "a.html"}, "--phrases needs 2 or 3, not \"4\""},
+        MisuseCase{
+            "PhrasesOfWords", {"--phrases=two", "a.html"}, "--phrases needs 2 or 3, not \"two\""},
+        MisuseCase{
+            "PhrasesWithoutValue", {"a.html", "--phrases"}, "option \"--phrases\" needs a value"},
+        MisuseCase{"ByFieldWithAValue",
+                   {"--by-field=yes", "a.html"},
+                   "option \"--by-field\" takes no value"},
+        MisuseCase{"Both",
+                   {"--phrases", "2", "--by-field", "a.html"},
+                   "--by-field splits the word table: it does not go with --phrases"},
+        MisuseCase{"WithStage", {"--phrases", "2", "--stage", "words", "a.html"}, kWithNothingElse},
+        MisuseCase{"WithPerPage",
+                   {"--by-field", "--format", "json", "--per-page", "a.html"},
+                   kWithNothingElse},
+        MisuseCase{"WithList", {"--by-field", "--dir", ".", "--list"}, kWithNothingElse}),
+    [](const auto& testInfo) { return testInfo.param.name; });
+
+}  // namespace

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "core/buffer_text.h"
+#include "core/buffers.h"
+#include "core/group_details.h"
+#include "formats/format.h"
+#include "formats/table_formats.h"
+
+namespace lexoscope::formats {
+
+// The phrase table in a format: text as PHRASE=count lines, TSV and CSV as
+// phrase, count, share, JSON with the run's totals.
+std::string FormatPhrases(Format format, const RunReport& report,
+                          const lexoscope::BufferText& bufferText);
+
+// The classic table with each group's count split by field: GROUP=count,
+// then the counts of title, description, keywords, headings, alt and body,
+// set apart by tabs. The rows and the groups are in the same order.
+std::string FieldTableText(const lexoscope::ResultTable& table,
+                           const lexoscope::GroupDetails& details,
+                           const lexoscope::BufferText& bufferText);
+
+// The field columns of the TSV and CSV tables, and the JSON object.
+void AppendFieldHeader(std::vector<std::string>& row);
+void AppendFieldCounts(std::vector<std::string>& row, const lexoscope::GroupDetail& group);
+nlohmann::ordered_json FieldsJson(const lexoscope::GroupDetail& group);
+
+}  // namespace lexoscope::formats
