@@ -8,8 +8,10 @@
 #include <vector>
 
 #include "cli/terminal_text.h"
+#include "core/buffer_text.h"
 #include "core/page_loading.h"
 #include "core/stem_rule.h"
+#include "core/unicode_text.h"
 #include "core/word_context.h"
 
 namespace cli {
@@ -19,30 +21,32 @@ namespace {
 using lexoscope::WordContext;
 
 // Terminal columns of UTF-8 text: one a character (the code pages hold no
-// wide characters).
+// wide characters; the Unicode reading counts its width in characters too).
 std::size_t Columns(std::string_view utf8) {
     return static_cast<std::size_t>(std::count_if(utf8.begin(), utf8.end(), [](char c) {
         return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
     }));
 }
 
-// Each byte of the code page as the terminal shows it: UTF-8, control
-// characters escaped as in messages.
+// Each character of a context text as the terminal shows it: UTF-8, control
+// characters escaped as in messages. A character is a byte of the code page,
+// or a code point when the texts are UTF-8.
 class ShownCharacters {
   public:
-    explicit ShownCharacters(const lexoscope::CodePage& codePage) {
-        for (std::size_t byte = 0; byte < shown_.size(); ++byte) {
+    explicit ShownCharacters(const lexoscope::BufferText& buffered) : utf8_(buffered.IsUtf8()) {
+        if (utf8_) {
+            return;
+        }
+        for (std::size_t byte = 0; byte < byteShown_.size(); ++byte) {
             const char c = static_cast<char>(byte);
-            shown_[byte] = EscapedMessage(codePage.ToUtf8(std::string_view(&c, 1)));
+            byteShown_[byte] = EscapedMessage(buffered.ToUtf8(std::string_view(&c, 1)));
         }
     }
 
-    const std::string& Of(char c) const { return shown_[static_cast<unsigned char>(c)]; }
-
     std::string Whole(std::string_view text) const {
         std::string shown;
-        for (const char c : text) {
-            shown += Of(c);
+        for (const std::string& piece : Pieces(text)) {
+            shown += piece;
         }
         return shown;
     }
@@ -50,19 +54,19 @@ class ShownCharacters {
     // The end of text that fits in width columns, padded in front to width
     // (escapes are wider than the character they stand for).
     std::string LeftOf(std::string_view text, std::size_t width) const {
-        std::vector<const std::string*> pieces;
+        const std::vector<std::string> pieces = Pieces(text);
         std::size_t columns = 0;
-        for (auto c = text.rbegin(); c != text.rend(); ++c) {
-            const std::size_t more = Columns(Of(*c));
+        auto first = pieces.rbegin();
+        for (; first != pieces.rend(); ++first) {
+            const std::size_t more = Columns(*first);
             if (columns + more > width) {
                 break;
             }
             columns += more;
-            pieces.push_back(&Of(*c));
         }
         std::string shown(width - columns, ' ');
-        for (auto piece = pieces.rbegin(); piece != pieces.rend(); ++piece) {
-            shown += **piece;
+        for (auto piece = first.base(); piece != pieces.end(); ++piece) {
+            shown += *piece;
         }
         return shown;
     }
@@ -71,25 +75,46 @@ class ShownCharacters {
     std::string RightOf(std::string_view text, std::size_t width) const {
         std::string shown;
         std::size_t columns = 0;
-        for (const char c : text) {
-            const std::size_t more = Columns(Of(c));
+        for (const std::string& piece : Pieces(text)) {
+            const std::size_t more = Columns(piece);
             if (columns + more > width) {
                 break;
             }
             columns += more;
-            shown += Of(c);
+            shown += piece;
         }
         shown.erase(shown.find_last_not_of(' ') + 1);
         return shown;
     }
 
   private:
-    std::array<std::string, 256> shown_;
+    // The characters of text, each as shown.
+    std::vector<std::string> Pieces(std::string_view text) const {
+        std::vector<std::string> pieces;
+        if (!utf8_) {
+            for (const char c : text) {
+                pieces.push_back(byteShown_[static_cast<unsigned char>(c)]);
+            }
+            return pieces;
+        }
+        for (std::size_t start = 0; start < text.size();) {
+            std::size_t end = start + 1;
+            while (end < text.size() && lexoscope::IsUtf8Continuation(text[end])) {
+                ++end;
+            }
+            pieces.push_back(EscapedMessage(text.substr(start, end - start)));
+            start = end;
+        }
+        return pieces;
+    }
+
+    bool utf8_;
+    std::array<std::string, 256> byteShown_;  // the code page's bytes
 };
 
 std::string ContextLines(const std::vector<WordContext>& contexts,
-                         const std::vector<std::string>& pages, const lexoscope::CodePage& codePage,
-                         std::size_t width) {
+                         const std::vector<std::string>& pages,
+                         const lexoscope::BufferText& buffered, std::size_t width) {
     std::vector<std::string> prefixes;
     std::size_t widest = 0;
     for (const WordContext& context : contexts) {
@@ -97,7 +122,7 @@ std::string ContextLines(const std::vector<WordContext>& contexts,
                            ":");
         widest = std::max(widest, Columns(prefixes.back()));
     }
-    const ShownCharacters shown(codePage);
+    const ShownCharacters shown(buffered);
     std::string text;
     for (std::size_t i = 0; i < contexts.size(); ++i) {
         // The words stand in one column: the prefixes are padded too.
@@ -113,16 +138,16 @@ std::string ContextLines(const std::vector<WordContext>& contexts,
 
 std::string ContextJson(const std::vector<WordContext>& contexts,
                         const std::vector<std::string>& pages,
-                        const lexoscope::CodePage& codePage) {
+                        const lexoscope::BufferText& buffered) {
     using Json = nlohmann::ordered_json;  // keys in the order written
     Json list = Json::array();
     for (const WordContext& context : contexts) {
         list.push_back({
             {"page", pages[context.page]},
             {"line", context.line},
-            {"left", codePage.ToUtf8(context.left)},
-            {"word", codePage.ToUtf8(context.word)},
-            {"right", codePage.ToUtf8(context.right)},
+            {"left", buffered.ToUtf8(context.left)},
+            {"word", buffered.ToUtf8(context.word)},
+            {"right", buffered.ToUtf8(context.right)},
         });
     }
     // A page name need not be UTF-8; such bytes become U+FFFD.
@@ -131,7 +156,15 @@ std::string ContextJson(const std::vector<WordContext>& contexts,
 
 }  // namespace
 
-std::string ContextWord(const std::string& utf8, const lexoscope::CodePage& codePage) {
+std::string ContextWord(const std::string& utf8, const lexoscope::CodePage& codePage,
+                        bool unicode) {
+    if (unicode) {
+        // The words of a Unicode run are UTF-8 as well.
+        if (!lexoscope::IsValidUtf8(utf8)) {
+            throw UsageError("--context needs a word in UTF-8");
+        }
+        return utf8;
+    }
     const std::optional<std::u16string> text = lexoscope::DecodeUtf8(utf8);
     if (!text) {
         throw UsageError("--context needs a word in UTF-8");
@@ -161,13 +194,15 @@ std::string ContextOutput(const Options& options, const lexoscope::GroupDetails&
         .reading =
             options.checked ? lexoscope::PageReading::Checked : lexoscope::PageReading::SingleFile,
         .width = options.width,
+        .unicode = options.unicode,
     };
     const std::vector<WordContext> contexts =
         lexoscope::FindWordContexts(*group, details.Pages(), settings);
+    const lexoscope::BufferText buffered(codePage, options.unicode);
     if (options.format == Format::Json) {
-        return ContextJson(contexts, details.Pages(), codePage);
+        return ContextJson(contexts, details.Pages(), buffered);
     }
-    return ContextLines(contexts, details.Pages(), codePage, options.width);
+    return ContextLines(contexts, details.Pages(), buffered, options.width);
 }
 
 }  // namespace cli

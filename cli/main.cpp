@@ -168,7 +168,7 @@ std::string ListText(const cli::Options& options, const std::vector<std::string>
 }
 
 // Runs the analysis; throws lexoscope::Error (and cli::NoGroupForWord for
-// a contextWord, in the code page, that no group holds).
+// a contextWord, written as the pages' words are, that no group holds).
 Outcome Run(const cli::Options& options, const CodePage& codePage, const std::string& contextWord) {
     std::vector<std::string> paths = options.files;
     if (!options.dir.empty()) {
@@ -331,7 +331,8 @@ int main(int argc, char** argv) {
     try {
         const CodePage codePage = CodePage::Open(codePageName);
         const std::string contextWord =
-            options.context.empty() ? std::string() : cli::ContextWord(options.context, codePage);
+            options.context.empty() ? std::string()
+                                    : cli::ContextWord(options.context, codePage, options.unicode);
         try {
             outcome = Run(options, codePage, contextWord);
         } catch (const cli::NoGroupForWord& error) {

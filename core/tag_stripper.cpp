@@ -267,7 +267,7 @@ void ForEachNumberedFragment(
     const std::function<void(std::size_t line, std::string_view fragment)>& onFragment) {
     std::size_t line = 0;
     auto sink = [&](std::string_view fragment) { onFragment(line, fragment); };
-    PageWalk(NumberedLines(page.NarrowText(), line), keywords, sink).Run();
+    PageWalk(NumberedLines(page.NarrowText(), line), keywords, sink, page.IsUnicode()).Run();
 }
 
 void RemoveTags(const PageLines& page, bool keywords, FragmentList& fragments,

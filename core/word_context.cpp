@@ -1,5 +1,6 @@
 #include "core/word_context.h"
 
+#include <algorithm>
 #include <new>
 #include <string_view>
 
@@ -9,6 +10,8 @@
 #include "core/runs.h"
 #include "core/tag_stripper.h"
 #include "core/text_hash.h"
+#include "core/unicode_text.h"
+#include "core/unicode_words.h"
 
 // A second pass over the pages of one group, so that the run itself keeps
 // no positions: only the pages the group occurs on are read again.
@@ -26,7 +29,10 @@ struct PlacedFragment {
 void LoadPage(const std::string& path, const WordContextSettings& settings, PageLines& page) {
     try {
         page.Clear();
-        if (settings.reading == PageReading::SingleFile) {
+        if (settings.unicode) {
+            // Both runs decode a page alike in the Unicode reading.
+            page.LoadUnicodePageFile(path);
+        } else if (settings.reading == PageReading::SingleFile) {
             LoadSingleFilePage(path, settings.codePage, page);
         } else {
             page.LoadPageFile(path);
@@ -37,22 +43,47 @@ void LoadPage(const std::string& path, const WordContextSettings& settings, Page
     }
 }
 
+std::vector<std::string> IgnoreListOf(const WordContextSettings& settings) {
+    return settings.unicode ? ReadUtf8IgnoreList(settings.ignoreListPath, settings.codePage)
+                            : ReadIgnoreList(settings.ignoreListPath);
+}
+
+// The bytes of the last count characters of text (8-bit: one a byte).
+std::size_t SuffixBytes(std::string_view text, std::size_t count, bool utf8) {
+    if (!utf8) {
+        return std::min(text.size(), count);
+    }
+    std::size_t start = text.size();
+    for (std::size_t seen = 0; start > 0 && seen < count; ++seen) {
+        do {
+            --start;
+        } while (start > 0 && IsUtf8Continuation(text[start]));
+    }
+    return text.size() - start;
+}
+
+// The bytes of the first count characters of text.
+std::size_t PrefixBytes(std::string_view text, std::size_t count, bool utf8) {
+    return utf8 ? Utf8PrefixBytes(text, count) : std::min(text.size(), count);
+}
+
 class ContextFinder {
   public:
     ContextFinder(const GroupDetail& group, const WordContextSettings& settings)
         : settings_(settings),
-          ignored_(settings.codePage, ReadIgnoreList(settings.ignoreListPath)) {
+          ignored_(settings.codePage, IgnoreListOf(settings), settings.unicode) {
         for (const GroupMember& member : group.members) {
             stillToFind_[member.spelling] += member.count;
         }
     }
 
     void FindOnPage(std::size_t index, const PageLines& page, std::vector<WordContext>& found) {
+        const bool utf8 = settings_.unicode;
         text_.clear();
         placed_.clear();
         ForEachNumberedFragment(page, settings_.keywords,
                                 [&](std::size_t line, std::string_view fragment) {
-                                    fragment = fragment.substr(0, kReadFragmentLength);
+                                    fragment = ReadBackPart(fragment, utf8);
                                     if (!text_.empty()) {
                                         text_ += ' ';
                                     }
@@ -60,17 +91,29 @@ class ContextFinder {
                                     text_ += fragment;
                                 });
         const std::string_view text = text_;
+        const auto onWord = [&](std::size_t line, std::string_view piece) {
+            if (!IsCounted(piece)) {
+                return;
+            }
+            const auto begin = static_cast<std::size_t>(piece.data() - text.data());
+            const std::size_t end = begin + piece.size();
+            const std::string_view before = text.substr(0, begin);
+            const std::string_view after = text.substr(end);
+            found.push_back(
+                {index, line,
+                 std::string(
+                     before.substr(before.size() - SuffixBytes(before, settings_.width, utf8))),
+                 std::string(piece),
+                 std::string(after.substr(0, PrefixBytes(after, settings_.width, utf8)))});
+        };
         for (const PlacedFragment& fragment : placed_) {
-            ForEachWordOf(text.substr(fragment.start, fragment.size), [&](std::string_view piece) {
-                if (IsCounted(piece)) {
-                    const auto begin = static_cast<std::size_t>(piece.data() - text.data());
-                    const std::size_t end = begin + piece.size();
-                    const std::size_t from = begin > settings_.width ? begin - settings_.width : 0;
-                    found.push_back(
-                        {index, fragment.line, std::string(text.substr(from, begin - from)),
-                         std::string(piece), std::string(text.substr(end, settings_.width))});
-                }
-            });
+            const std::string_view words = text.substr(fragment.start, fragment.size);
+            if (utf8) {
+                ForEachUnicodeWordOf(words,
+                                     [&](std::string_view piece) { onWord(fragment.line, piece); });
+            } else {
+                ForEachWordOf(words, [&](std::string_view piece) { onWord(fragment.line, piece); });
+            }
         }
     }
 

@@ -19,14 +19,18 @@ struct WordContextSettings {
     std::string ignoreListPath = kIgnoreListName;
     PageReading reading = PageReading::Checked;
     std::size_t width = 40;  // characters of text either side of a word
+    // The run read its pages as Unicode: either run decoded them alike, and
+    // the texts, the words and the width are UTF-8 and its characters.
+    bool unicode = false;
 };
 
 // One occurrence of a group's word in the visible text of a page. The text
 // around it is the page's fragments (as the word step reads them) joined by
-// one blank, so it may reach into the fragments before and after. 8-bit.
+// one blank, so it may reach into the fragments before and after. In the
+// code page, or UTF-8 when the run read its pages as Unicode.
 struct WordContext {
     std::size_t page = 0;  // index into the page names
-    std::size_t line = 0;  // 1-based, among the lines the run cut the page into
+    std::size_t line = 0;  // 1-based, among the lines the run cut the (decoded) page into
     std::string left;      // at most width characters
     std::string word;      // as it stands in the text, before the character edits
     std::string right;     // at most width characters

@@ -1,5 +1,6 @@
 // The second pass of --context: a page (before the first NUL) read by either
-// run, then the group of a word (after it) looked up again on the page.
+// run, classically or as Unicode, then the group of a word (after it) looked
+// up again on the page.
 // Aborts when the occurrences found are not as many as the group counted.
 #include <cstdio>
 #include <cstdlib>
@@ -19,10 +20,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto [page, word] = fuzz::SplitAtNul(fuzz::AsText(data, size));
     const std::string& path = fuzz::ScratchFile(page);
     const bool checked = size % 2 == 0;
+    const bool unicode = size % 4 >= 2;
     GroupDetails details;
     details.Follow(std::string(word));
-    RunSettings settings{
-        .codePage = codePage, .keywords = size % 3 == 0, .ignoreListPath = fuzz::kNoIgnoreList};
+    RunSettings settings{.codePage = codePage,
+                         .keywords = size % 3 == 0,
+                         .unicode = unicode,
+                         .ignoreListPath = fuzz::kNoIgnoreList};
     settings.details = &details;
     Buffers buffers(codePage);
     try {
@@ -44,7 +48,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                           .keywords = settings.keywords,
                           .ignoreListPath = fuzz::kNoIgnoreList,
                           .reading = checked ? PageReading::Checked : PageReading::SingleFile,
-                          .width = size % 50});
+                          .width = size % 50,
+                          .unicode = unicode});
     if (static_cast<std::int64_t>(contexts.size()) != details.Followed()->count) {
         std::fprintf(stderr, "%zu occurrences found, the group counted %lld\n", contexts.size(),
                      static_cast<long long>(details.Followed()->count));

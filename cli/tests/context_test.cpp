@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cli/tests/cli_fixture.h"
@@ -31,26 +32,34 @@ void PrintTo(const ContextCase& c, std::ostream* out) {
     *out << c.name;
 }
 
-class CliContextTest : public CliTest, public ::testing::WithParamInterface<ContextCase> {};
+// Runs a case in a folder holding the pages of the table; -o saves what
+// stdout shows, and nothing when there is nothing to show.
+class ContextCaseTest : public CliTest, public ::testing::WithParamInterface<ContextCase> {
+  protected:
+    void ExpectTheCase() {
+        const Result result = Run(GetParam().args);
+        EXPECT_EQ(result.status, GetParam().status);
+        EXPECT_EQ(result.out, GetParam().out);
+        EXPECT_EQ(result.err, GetParam().err);
+
+        std::vector<std::string> args = GetParam().args;
+        args.insert(args.begin(), {"-o", "saved"});
+        EXPECT_EQ(Run(args).status, GetParam().status);
+        EXPECT_EQ(fs::exists(dir_ / "saved"), GetParam().status == 0);
+        if (GetParam().status == 0) {
+            EXPECT_EQ(ReadAll(dir_ / "saved"), GetParam().out);
+        }
+    }
+};
+
+class CliContextTest : public ContextCaseTest {};
 
 TEST_P(CliContextTest, ListsTheOccurrencesOfTheGroup) {
     Write("a.html", kFirstPage);
     Write("b.html", "<p>garden</p>\n");
     Write("new\nline.html", "<p>old gardens</p>\n");
     Write("ru.html", kCyrillicPage);
-    const Result result = Run(GetParam().args);
-    EXPECT_EQ(result.status, GetParam().status);
-    EXPECT_EQ(result.out, GetParam().out);
-    EXPECT_EQ(result.err, GetParam().err);
-
-    // -o saves what stdout shows, and nothing when there is nothing to show.
-    std::vector<std::string> args = GetParam().args;
-    args.insert(args.begin(), {"-o", "saved"});
-    EXPECT_EQ(Run(args).status, GetParam().status);
-    EXPECT_EQ(fs::exists(dir_ / "saved"), GetParam().status == 0);
-    if (GetParam().status == 0) {
-        EXPECT_EQ(ReadAll(dir_ / "saved"), GetParam().out);
-    }
+    ExpectTheCase();
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -134,6 +143,121 @@ INSTANTIATE_TEST_SUITE_P(
                     2,
                     "",
                     "lexoscope-cli: --context prints text or json, no other --format\n"
+                    "Try 'lexoscope-cli --help'.\n"}),
+    [](const ::testing::TestParamInfo<ContextCase>& param) { return param.param.name; });
+
+// ---- In the Unicode reading ----
+
+// "Дома у моря, / а мы дома. / Домами" in KOI8-R, which the page declares.
+const char* const kKoi8Page =
+    "<html><head><meta charset=\"koi8-r\"></head>\r\n"
+    "<body>\r\n"
+    "<p>\xE4\xCF\xCD\xC1 \xD5 \xCD\xCF\xD2\xD1,\r\n"
+    "\xC1 \xCD\xD9 \xC4\xCF\xCD\xC1.</p>\r\n"
+    "<p>\xE4\xCF\xCD\xC1\xCD\xC9</p>\r\n";
+
+// The text after a UTF-16 little-endian byte-order mark.
+std::string Utf16LittleEndianPage(std::u16string_view text) {
+    std::string bytes = "\xFF\xFE";
+    for (const char16_t unit : text) {
+        bytes += static_cast<char>(unit & 0xFF);
+        bytes += static_cast<char>(unit >> 8);
+    }
+    return bytes;
+}
+
+class CliUnicodeContextTest : public ContextCaseTest {};
+
+TEST_P(CliUnicodeContextTest, ListsTheOccurrencesInUtf8) {
+    Write("ru.html", "<p>Дома дома домами дом</p>\n");
+    Write("koi.html", kKoi8Page);
+    Write("bom.html", Utf16LittleEndianPage(u"<p>Дома\r\nдома домами</p>\r\n"));
+    // A line break only for the Unicode reading.
+    Write("sep.html", "<p>первая строка\u2028вторая строка</p>\n");
+    Write("long.html", "<p>" + std::string(70000, 'x') + "</p><p>garden gardens</p>\n");
+    ExpectTheCase();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CliUnicodeContextTest,
+    ::testing::Values(
+        ContextCase{"AWordTheCodePageCannotWrite",
+                    {"--codepage", "cp1252", "--unicode", "--context", "ДОМАМИ", "ru.html"},
+                    0,
+                    "ru.html:1:                                         Дома дома домами дом\n"
+                    "ru.html:1:                                    Дома дома домами дом\n"
+                    "ru.html:1:                               Дома дома домами дом\n",
+                    ""},
+        ContextCase{"TheLinesOfADeclaredCharsetPage",
+                    {"--unicode", "--checked", "--context", "дома", "koi.html", "ru.html"},
+                    0,
+                    "koi.html:3:                                         Дома у моря а мы дома "
+                    "Домами\n"
+                    "koi.html:4:                        Дома у моря а мы дома Домами\n"
+                    "koi.html:5:                   Дома у моря а мы дома Домами\n"
+                    "ru.html:1:                                          Дома дома домами дом\n"
+                    "ru.html:1:                                     Дома дома домами дом\n"
+                    "ru.html:1:                                Дома дома домами дом\n",
+                    ""},
+        ContextCase{"TheSingleFileRunDecodesAlike",
+                    {"--unicode", "--context", "ДОМА", "--width", "10", "koi.html"},
+                    0,
+                    "koi.html:3:           Дома у моря а\n"
+                    "koi.html:4: моря а мы дома Домами\n"
+                    "koi.html:5: а мы дома Домами\n",
+                    ""},
+        ContextCase{"TheWidthCountsCharacters",
+                    {"--unicode", "--context", "домами", "--width", "4", "ru.html"},
+                    0,
+                    "ru.html:1:     Дома дом\n"
+                    "ru.html:1: ома дома дом\n"
+                    "ru.html:1: ома домами дом\n",
+                    ""},
+        ContextCase{"AByteOrderMarkedPage",
+                    {"--unicode", "--checked", "--context", "дома", "--width", "6", "bom.html"},
+                    0,
+                    "bom.html:1:       Дома дома\n"
+                    "bom.html:2:  Дома дома домам\n"
+                    "bom.html:2:  дома домами\n",
+                    ""},
+        ContextCase{
+            "JsonWithTheLinesOfTheDecodedPage",
+            {"--unicode", "--context", "строки", "--format", "json", "--width", "3", "sep.html"},
+            0,
+            "[\n"
+            "  {\n"
+            "    \"page\": \"sep.html\",\n"
+            "    \"line\": 1,\n"
+            "    \"left\": \"ая \",\n"
+            "    \"word\": \"строка\",\n"
+            "    \"right\": \" вт\"\n"
+            "  },\n"
+            "  {\n"
+            "    \"page\": \"sep.html\",\n"
+            "    \"line\": 2,\n"
+            "    \"left\": \"ая \",\n"
+            "    \"word\": \"строка\",\n"
+            "    \"right\": \"\"\n"
+            "  }\n"
+            "]\n",
+            ""},
+        ContextCase{"ALineOfAnyLength",
+                    {"--unicode", "--context", "gardens", "--width", "5", "long.html"},
+                    0,
+                    "long.html:1: xxxx garden gard\n"
+                    "long.html:1: rden gardens\n",
+                    ""},
+        ContextCase{"AShortWord",
+                    {"--unicode", "--context", "дом", "ru.html"},
+                    2,
+                    "",
+                    "lexoscope-cli: no group holds \"дом\": words of three characters or fewer "
+                    "are never grouped\n"},
+        ContextCase{"AWordThatIsNotUtf8",
+                    {"--unicode", "--context", "\xC4\xCF\xCD\xC1", "koi.html"},
+                    2,
+                    "",
+                    "lexoscope-cli: --context needs a word in UTF-8\n"
                     "Try 'lexoscope-cli --help'.\n"}),
     [](const ::testing::TestParamInfo<ContextCase>& param) { return param.param.name; });
 

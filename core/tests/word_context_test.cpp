@@ -137,6 +137,84 @@ INSTANTIATE_TEST_SUITE_P(
                     {"0:2:[|" + Ru("садовник") + "|]"}}),
     [](const auto& testInfo) { return testInfo.param.name; });
 
+struct UnicodeContextCase {
+    const char* name;
+    std::string page;  // the bytes of 0.html
+    std::string word;  // UTF-8
+    std::size_t width;
+    std::vector<std::string> found;  // as in ContextCase, in UTF-8
+};
+
+void PrintTo(const UnicodeContextCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class UnicodeWordContextTest : public ::testing::TestWithParam<UnicodeContextCase> {};
+
+// Both runs decode a page alike in the Unicode reading, so both find the same.
+TEST_P(UnicodeWordContextTest, FindsTheOccurrencesInTheDecodedPage) {
+    const UnicodeContextCase& c = GetParam();
+    TempDir dir;
+    const std::string path = dir.Write("0.html", c.page);
+    const std::string ignoreList = dir.Path() + "/none.txt";
+    for (const PageReading reading : {PageReading::SingleFile, PageReading::Checked}) {
+        GroupDetails details;
+        details.Follow(c.word);
+        RunSettings settings{.codePage = Cp1251(), .unicode = true, .ignoreListPath = ignoreList};
+        settings.details = &details;
+        Buffers buffers(Cp1251());
+        if (reading == PageReading::SingleFile) {
+            RunSingleFile(path, settings, buffers);
+        } else {
+            RunCheckedPages({{path, true}}, settings, buffers);
+        }
+        ASSERT_TRUE(details.Followed());
+        const std::vector<WordContext> contexts =
+            FindWordContexts(*details.Followed(), details.Pages(),
+                             {.codePage = Cp1251(),
+                              .keywords = false,
+                              .ignoreListPath = ignoreList,
+                              .reading = reading,
+                              .width = c.width,
+                              .unicode = true});
+        std::vector<std::string> found;
+        for (const WordContext& context : contexts) {
+            found.push_back(std::to_string(context.page) + ":" + std::to_string(context.line) +
+                            ":[" + context.left + "|" + context.word + "|" + context.right + "]");
+        }
+        EXPECT_EQ(found, c.found);
+        EXPECT_EQ(static_cast<std::int64_t>(contexts.size()), details.Followed()->count);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, UnicodeWordContextTest,
+                         ::testing::Values(
+                             // The cleaner blanks guillemets as characters, not as bytes.
+                             UnicodeContextCase{"CleanedAsUtf8",
+                                                "<p>\u00ABДома\u00BB и дома</p>",
+                                                "ДОМА",
+                                                3,
+                                                {"0:1:[|Дома| и ]", "0:1:[ и |дома|]"}},
+                             UnicodeContextCase{
+                                 "TheWidthCountsCharacters",
+                                 "<p>Садовник и садовники</p>",
+                                 "садовник",
+                                 5,
+                                 {"0:1:[|Садовник| и са]", "0:1:[ик и |садовники|]"}},
+                             // "Дома / у моря" in KOI8-R, which the page declares.
+                             UnicodeContextCase{"ADeclaredCharset",
+                                                "<meta charset=\"koi8-r\">\n<p>\xE4\xCF\xCD\xC1\r\n"
+                                                "\xD5 \xCD\xCF\xD2\xD1</p>",
+                                                "дома",
+                                                40,
+                                                {"0:2:[|Дома| у моря]"}},
+                             UnicodeContextCase{"LinesOfTheDecodedPage",
+                                                "<p>one\u2028garden\r\ntwo\rgardens</p>",
+                                                "garden",
+                                                4,
+                                                {"0:2:[one |garden| two]", "0:4:[two |gardens|]"}}),
+                         [](const auto& testInfo) { return testInfo.param.name; });
+
 TEST(WordContext, APageThatCannotBeReadAgainIsAnError) {
     TempDir dir;
     const std::string path = dir.Write("a.html", "<p>garden</p>");
