@@ -98,8 +98,9 @@ class UnicodeCollator {
 class UnicodeGrouping::Impl {
   public:
     WordGrouper::Added Add(std::string_view word, std::int32_t occurrences) {
-        const bool spaceless = IsSpacelessWord(word);
-        if (!spaceless && !HasMoreCharactersThan(word, kShortWord)) {
+        // The script test only where the length does not decide, and once a
+        // spelling: it is the same at every occurrence.
+        if (!HasMoreCharactersThan(word, kShortWord) && !IsSpacelessWord(word)) {
             // A group of its own that never grows and is never shown.
             return {.group = WordGrouper::kNone, .first = false};
         }
@@ -110,7 +111,8 @@ class UnicodeGrouping::Impl {
             }
             return {.group = seen->second, .first = false};
         }
-        const std::int32_t group = spaceless ? OpenSpacelessGroup(word) : FirstOccurrence(word);
+        const std::int32_t group =
+            IsSpacelessWord(word) ? OpenSpacelessGroup(word) : FirstOccurrence(word);
         if (group != kNoHead) {
             groups_[static_cast<std::size_t>(group)].count += occurrences - 1;
         }
