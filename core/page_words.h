@@ -15,8 +15,9 @@ namespace lexoscope {
 
 // The words of one page as the word step sees them (split, ignore list,
 // character edits), counted by spelling in order of first occurrence. Words
-// of three characters or fewer are left out: they never group. The spellings
-// are views into the page's own copy of its fragments.
+// of three characters or fewer are left out: they never group (in UTF-8, but
+// for the spaceless words, see IsSpacelessWord). The spellings are views into
+// the page's own copy of its fragments.
 class PageWords {
   public:
     struct Spelling {

@@ -15,6 +15,7 @@
 #include "core/text_hash.h"
 #include "core/unicode_head_index.h"
 #include "core/unicode_text.h"
+#include "core/unicode_words.h"
 
 // The grouping of word_groups.cpp, step for step, on texts of code points;
 // see there for why it gives the groups of the plain quadratic walk.
@@ -97,7 +98,9 @@ class UnicodeCollator {
 class UnicodeGrouping::Impl {
   public:
     WordGrouper::Added Add(std::string_view word, std::int32_t occurrences) {
-        if (!HasMoreCharactersThan(word, kShortWord)) {
+        // The script test only where the length does not decide, and once a
+        // spelling: it is the same at every occurrence.
+        if (!HasMoreCharactersThan(word, kShortWord) && !IsSpacelessWord(word)) {
             // A group of its own that never grows and is never shown.
             return {.group = WordGrouper::kNone, .first = false};
         }
@@ -108,7 +111,8 @@ class UnicodeGrouping::Impl {
             }
             return {.group = seen->second, .first = false};
         }
-        const std::int32_t group = FirstOccurrence(word);
+        const std::int32_t group =
+            IsSpacelessWord(word) ? OpenSpacelessGroup(word) : FirstOccurrence(word);
         if (group != kNoHead) {
             groups_[static_cast<std::size_t>(group)].count += occurrences - 1;
         }
@@ -122,6 +126,10 @@ class UnicodeGrouping::Impl {
 
     // As the code-page grouping answers it, over characters.
     std::int32_t GroupOfWord(std::string_view word) const {
+        if (IsSpacelessWord(word)) {
+            const auto found = groupOfSpelling_.find(word);
+            return found == groupOfSpelling_.end() ? WordGrouper::kNone : found->second;
+        }
         if (!HasMoreCharactersThan(word, kShortWord)) {
             return WordGrouper::kNone;
         }
@@ -200,6 +208,17 @@ class UnicodeGrouping::Impl {
                            .variants = {},
                            .listingText = UpperAscii(word)});
         heads_.Add(index, headUppers_.emplace_back(std::move(upper)));
+        return index;
+    }
+
+    // A spaceless word heads a group of its own spelling alone: it is in no
+    // index, so it neither joins a head nor gathers a word.
+    std::int32_t OpenSpacelessGroup(std::string_view word) {
+        const auto index = static_cast<std::int32_t>(groups_.size());
+        groups_.push_back(
+            {.head = std::string(word), .count = 1, .variants = {}, .listingText = {}});
+        // Heads and their upper forms are numbered alike.
+        headUppers_.emplace_back();
         return index;
     }
 

@@ -14,7 +14,9 @@ namespace lexoscope {
 // characters, every letter of Unicode is upper-cased by its simple upper
 // case (u_toupper), a digit is any decimal digit, and groups of equal count
 // are ordered by the same root collation as the code page's, over all of
-// Unicode. Same interface as the code-page grouping.
+// Unicode. A word of a script written without spaces (IsSpacelessWord) is
+// grouped whatever its length, with its own spelling alone. Same interface
+// as the code-page grouping.
 class UnicodeGrouping {
   public:
     UnicodeGrouping();

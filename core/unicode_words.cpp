@@ -1,6 +1,7 @@
 #include "core/unicode_words.h"
 
 #include <unicode/brkiter.h>
+#include <unicode/uchar.h>
 #include <unicode/uscript.h>
 #include <unicode/utext.h>
 #include <unicode/utf8.h>
@@ -35,6 +36,31 @@ bool IsWrittenWithoutSpaces(UScriptCode script) {
         default:
             return false;
     }
+}
+
+// By its script or, for characters shared between scripts, its script
+// extensions.
+bool IsOfSpacelessScript(UChar32 c) {
+    UErrorCode status = U_ZERO_ERROR;
+    const UScriptCode script = uscript_getScript(c, &status);
+    if (IsWrittenWithoutSpaces(script)) {
+        return true;
+    }
+    if (script != USCRIPT_COMMON && script != USCRIPT_INHERITED) {
+        return false;
+    }
+    UScriptCode extensions[32];
+    status = U_ZERO_ERROR;
+    const int32_t count = uscript_getScriptExtensions(c, extensions, 32, &status);
+    if (U_FAILURE(status)) {
+        return false;
+    }
+    for (int32_t i = 0; i < count; ++i) {
+        if (IsWrittenWithoutSpaces(extensions[i])) {
+            return true;
+        }
+    }
+    return false;
 }
 
 enum class Kind { Other, Spaceless, Neutral };
@@ -150,6 +176,34 @@ void VisitSplitWord(std::string_view word, const std::function<void(std::string_
 
 }  // namespace
 
+bool IsSpacelessWord(std::string_view word) {
+    // No ASCII character is of those scripts or a mark.
+    if (word.empty() || static_cast<unsigned char>(word.front()) < 0x80) {
+        return false;
+    }
+    const auto* bytes = reinterpret_cast<const uint8_t*>(word.data());
+    const auto size = static_cast<int32_t>(word.size());
+    bool sawLetter = false;
+    for (int32_t i = 0; i < size;) {
+        UChar32 c = 0;
+        U8_NEXT(bytes, i, size, c);
+        if (c < 0) {
+            return false;
+        }
+        if ((U_GET_GC_MASK(c) & U_GC_M_MASK) != 0) {
+            continue;  // a combining mark of any script
+        }
+        // Letters only: ideographic punctuation shares the scripts' extensions,
+        // and a word holding a digit (Thai, Lao, Khmer and Myanmar have their
+        // own) keeps the rules of such words.
+        if ((U_GET_GC_MASK(c) & (U_GC_L_MASK | U_GC_NL_MASK)) == 0 || !IsOfSpacelessScript(c)) {
+            return false;
+        }
+        sawLetter = true;
+    }
+    return sawLetter;
+}
+
 void ForEachUnicodeWordOf(std::string_view fragment,
                           const std::function<void(std::string_view)>& visit) {
     if (fragment.size() > kReadFragmentLength) {
@@ -162,7 +216,7 @@ void ForEachUnicodeWordOf(std::string_view fragment,
     for (std::size_t space = rest.find(' '); space != std::string_view::npos;
          space = rest.find(' ')) {
         const std::string_view piece = rest.substr(0, space);
-        if (HasMoreCharactersThan(piece, kShortPiece)) {
+        if (HasMoreCharactersThan(piece, kShortPiece) || IsSpacelessWord(TrimBlank(piece))) {
             VisitSplitWord(TrimBlank(piece), visit);
         }
         rest.remove_prefix(space + 1);

@@ -5,6 +5,7 @@
 
 #include "core/text.h"
 #include "core/unicode_groups.h"
+#include "core/unicode_words.h"
 #include "core/word_groups.h"
 
 namespace lexoscope::reference {
@@ -75,7 +76,14 @@ void GroupWords(const CodePage& codePage, std::vector<std::string> words, Result
 }
 
 void GroupUtf8Words(std::vector<std::string> words, ResultTable& table) {
-    GroupWordsBy(UnicodeStemMatch, CompareUtf8NoCase, std::move(words), table);
+    // A spaceless word groups with its own spelling alone, whatever its length.
+    auto match = [](std::string_view head, std::string_view candidate) {
+        if (IsSpacelessWord(head) || IsSpacelessWord(candidate)) {
+            return head == candidate;
+        }
+        return UnicodeStemMatch(head, candidate);
+    };
+    GroupWordsBy(match, CompareUtf8NoCase, std::move(words), table);
 }
 
 void ApplyIgnoreList(const CodePage& codePage, const std::vector<std::string>& entries,
