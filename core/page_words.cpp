@@ -46,23 +46,12 @@ void PageWords::AddFragment(std::string_view fragment, const IgnoreSet& ignored)
     });
 }
 
-namespace {
-
-// Short words are left out, but for those of the scripts written without
-// spaces, which are counted whatever their length. A UTF-8 text has at least
-// as many bytes as characters, so the byte count rules out most words first.
-bool IsCountedUtf8(std::string_view word) {
-    return HasMoreCharactersThan(word, kShortWord) || IsSpacelessWord(word);
-}
-
-}  // namespace
-
 void PageWords::AddUtf8Fragment(std::string_view fragment, const IgnoreSet& ignored) {
     // Even a short fragment may hold a spaceless word.
     fragment = ReadBackPart(fragment, true);
     const std::string_view kept = text_.Add(fragment);
     ForEachUnicodeWordOf(kept, [&](std::string_view piece) {
-        if (!IsCountedUtf8(piece) && !NeedsCharacterEdits(piece)) {
+        if (!IsCountedUnicodeWord(piece) && !NeedsCharacterEdits(piece)) {
             return;
         }
         if (ignored.Contains(piece)) {
@@ -85,7 +74,7 @@ void PageWords::AddFragment(std::string_view fragment, const IgnoreSet& ignored,
 }
 
 void PageWords::Count(std::string_view word) {
-    if (utf8_ ? !IsCountedUtf8(word) : word.size() <= kShortWord) {
+    if (utf8_ ? !IsCountedUnicodeWord(word) : word.size() <= kShortWord) {
         return;
     }
     const auto [at, added] =

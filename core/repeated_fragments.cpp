@@ -3,7 +3,6 @@
 #define XXH_INLINE_ALL
 #include <xxhash.h>
 
-#include "core/unicode_text.h"
 #include "core/unicode_words.h"
 
 namespace lexoscope {
@@ -61,7 +60,7 @@ void PageFragments::AddFragment(std::string_view fragment, const IgnoreSet& igno
 }
 
 bool PageFragments::IsShort(std::string_view word) const {
-    return utf8_ ? !HasMoreCharactersThan(word, kShortWord) : word.size() <= kShortWord;
+    return utf8_ ? !IsCountedUnicodeWord(word) : word.size() <= kShortWord;
 }
 
 void PageFragments::Count(std::string_view word, std::size_t fragmentStart) {

@@ -100,7 +100,7 @@ class UnicodeGrouping::Impl {
     WordGrouper::Added Add(std::string_view word, std::int32_t occurrences) {
         // The script test only where the length does not decide, and once a
         // spelling: it is the same at every occurrence.
-        if (!HasMoreCharactersThan(word, kShortWord) && !IsSpacelessWord(word)) {
+        if (!IsCountedUnicodeWord(word)) {
             // A group of its own that never grows and is never shown.
             return {.group = WordGrouper::kNone, .first = false};
         }

@@ -13,6 +13,7 @@
 #include "core/error.h"
 #include "core/page_loading.h"
 #include "core/regular_file.h"
+#include "core/stem_rule.h"
 #include "core/text.h"
 #include "core/unicode_decoding.h"
 #include "core/unicode_text.h"
@@ -175,6 +176,12 @@ void VisitSplitWord(std::string_view word, const std::function<void(std::string_
 }
 
 }  // namespace
+
+bool IsCountedUnicodeWord(std::string_view word) {
+    // A UTF-8 text has at least as many bytes as characters, so the byte
+    // count rules out most words first.
+    return HasMoreCharactersThan(word, stem_rule::kShortWord) || IsSpacelessWord(word);
+}
 
 bool IsSpacelessWord(std::string_view word) {
     // No ASCII character is of those scripts or a mark.

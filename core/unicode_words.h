@@ -27,6 +27,10 @@ void ForEachUnicodeWordOf(std::string_view fragment,
 // spelling: a beginning that two of them share says nothing of their meaning.
 bool IsSpacelessWord(std::string_view word);
 
+// Whether the Unicode reading counts a word: more than three characters, or
+// spaceless.
+bool IsCountedUnicodeWord(std::string_view word);
+
 // The entries of the ignore list at path as UTF-8, the file decoded as a
 // page is; none when no file has that name.
 std::vector<std::string> ReadUtf8IgnoreList(const std::string& path, const CodePage& codePage);
