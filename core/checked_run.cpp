@@ -144,7 +144,8 @@ class CheckedRun {
             if (ignored != nullptr && repeated_) {
                 job.fragmentsOfPage.emplace(settings_.unicode);
             } else if (ignored != nullptr) {
-                job.words.emplace(settings_.unicode);
+                // The detailed outputs' totals count every word, the short ones too.
+                job.words.emplace(settings_.unicode, settings_.details != nullptr);
                 if (phrases_) {
                     job.phrases.emplace(settings_.codePage, settings_.phrases);
                 }

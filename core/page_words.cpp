@@ -23,12 +23,12 @@ void PageWords::AddFragment(std::string_view fragment, const IgnoreSet& ignored)
     fragment = fragment.substr(0, kReadFragmentLength);
     // Nothing of at most three characters is counted, and every word is at
     // most as long as its fragment.
-    if (fragment.size() <= kShortWord) {
+    if (fragment.size() <= kShortWord && !keepShort_) {
         return;
     }
     const std::string_view kept = text_.Add(fragment);
     ForEachWordOf(kept, [&](std::string_view piece) {
-        if (piece.size() <= kShortWord && !NeedsCharacterEdits(piece)) {
+        if (piece.size() <= kShortWord && !NeedsCharacterEdits(piece) && !keepShort_) {
             return;  // the edits only shorten a word
         }
         if (ignored.Contains(piece)) {
@@ -40,7 +40,7 @@ void PageWords::AddFragment(std::string_view fragment, const IgnoreSet& ignored)
         }
         std::string word(piece);
         EditCharacters(word);
-        if (word.size() > kShortWord) {
+        if (word.size() > kShortWord || keepShort_) {
             Count(text_.Add(word));
         }
     });
@@ -51,7 +51,7 @@ void PageWords::AddUtf8Fragment(std::string_view fragment, const IgnoreSet& igno
     fragment = ReadBackPart(fragment, true);
     const std::string_view kept = text_.Add(fragment);
     ForEachUnicodeWordOf(kept, [&](std::string_view piece) {
-        if (!IsCountedUnicodeWord(piece) && !NeedsCharacterEdits(piece)) {
+        if (!IsCountedUnicodeWord(piece) && !NeedsCharacterEdits(piece) && !keepShort_) {
             return;
         }
         if (ignored.Contains(piece)) {
@@ -74,7 +74,7 @@ void PageWords::AddFragment(std::string_view fragment, const IgnoreSet& ignored,
 }
 
 void PageWords::Count(std::string_view word) {
-    if (utf8_ ? !IsCountedUnicodeWord(word) : word.size() <= kShortWord) {
+    if (!keepShort_ && (utf8_ ? !IsCountedUnicodeWord(word) : word.size() <= kShortWord)) {
         return;
     }
     const auto [at, added] =

@@ -28,6 +28,9 @@ class PageWords {
     PageWords() = default;
     // utf8: the fragments are UTF-8, split and measured in characters.
     explicit PageWords(bool utf8) : utf8_(utf8) {}
+    // keepShort: also the words that never group (three characters or fewer,
+    // or emptied by the edits), for the totals of the detailed outputs.
+    PageWords(bool utf8, bool keepShort) : utf8_(utf8), keepShort_(keepShort) {}
 
     // Takes the words of one fragment (whole; the read-back limit is applied
     // here).
@@ -46,6 +49,7 @@ class PageWords {
     void AddUtf8Fragment(std::string_view fragment, const IgnoreSet& ignored);
 
     bool utf8_ = false;
+    bool keepShort_ = false;
     TextArena text_;
     TextViewMap<std::uint32_t> positions_;  // into spellings_
     std::vector<Spelling> spellings_;

@@ -58,7 +58,7 @@ INSTANTIATE_TEST_SUITE_P(
                       UnicodeOutputCase{"Csv",
                                         {"--format", "csv"},
                                         "group,count,share,pages,members\r\n"
-                                        "Дома,6,85.71,2,Дома=2; дома=2; Домами=1; домами=1\r\n"},
+                                        "Дома,6,75.00,2,Дома=2; дома=2; Домами=1; домами=1\r\n"},
                       UnicodeOutputCase{"Fragments",
                                         {"--stage", "fragments"},
                                         "Дома у моря\n"

@@ -10,6 +10,7 @@
 #include "core/error.h"
 #include "core/group_details.h"
 #include "core/page_loading.h"
+#include "core/runs.h"
 #include "core/word_list.h"
 #include "testing/reference.h"
 #include "testing/test_support.h"
@@ -121,9 +122,11 @@ TEST_F(CheckedRunTest, AgreesWithTheReferenceForEveryThreadCount) {
     }
 }
 
-// The groups with their members and pages, as the detailed outputs see them.
+// The totals, and the groups with their members and pages, as the detailed
+// outputs see them. The totals count the short words too.
 Lines DetailTexts(const GroupDetails& details) {
-    Lines texts;
+    Lines texts = {"words=" + std::to_string(details.Totals().words) +
+                   " spellings=" + std::to_string(details.Totals().spellings)};
     for (const GroupDetail& group : details.Groups()) {
         std::string text = group.head + "=" + std::to_string(group.count) + ":";
         for (const GroupMember& member : group.members) {
@@ -189,6 +192,34 @@ TEST_F(CheckedRunTest, SpellingsFirstSeenLateGroupAsInThePlainRunHoweverOftenTab
             ASSERT_EQ(RunCheckedPages(entries, settings, buffers, options), RunOutcome::Finished);
             EXPECT_EQ(buffers.table.RowTexts(), plain.table.RowTexts());
             EXPECT_EQ(DetailTexts(details), DetailTexts(plainDetails));
+        }
+    }
+}
+
+// The detailed outputs' totals count every word of the word list, the short
+// ones and those the edits empty too, whichever run reads the page.
+TEST_F(CheckedRunTest, TotalsCountTheShortWordsAsTheSingleFileRunDoes) {
+    const std::string page =
+        Page("short.html", "<p>garden garden garden the the cat \"\" a@b</p><p>x</p>");
+    for (const bool unicode : {false, true}) {
+        SCOPED_TRACE(unicode ? "unicode" : "classic");
+        GroupDetails single;
+        RunSettings singleSettings = Settings();
+        singleSettings.unicode = unicode;
+        singleSettings.details = &single;
+        Buffers singleBuffers(Cp1251());
+        RunSingleFile(page, singleSettings, singleBuffers);
+        for (unsigned threads : {1u, 2u}) {
+            GroupDetails checked;
+            RunSettings settings = Settings();
+            settings.unicode = unicode;
+            settings.details = &checked;
+            Buffers buffers(Cp1251());
+            CheckedRunOptions options;
+            options.threads = threads;
+            ASSERT_EQ(RunCheckedPages({{page, true}}, settings, buffers, options),
+                      RunOutcome::Finished);
+            EXPECT_EQ(DetailTexts(checked), DetailTexts(single));
         }
     }
 }
