@@ -1,5 +1,6 @@
 #include "formats/extra_formats.h"
 
+#include <array>
 #include <cmath>
 #include <cstdio>
 
@@ -43,7 +44,65 @@ std::string PhrasesJson(const RunReport& report, const lexoscope::PhraseTable& p
     return document.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
 }
 
+bool Russian(const RunReport& report) {
+    return report.language == ReportLanguage::Russian;
+}
+
+ExtraTable PhrasesTable(const RunReport& report, const lexoscope::PhraseTable& phrases,
+                        const lexoscope::BufferText& bufferText) {
+    const bool ru = Russian(report);
+    ExtraTable table{
+        .title = (ru ? "Словосочетания из " : "Phrases of ") + std::to_string(phrases.words) +
+                 (ru ? " слов: " : " words: ") + std::to_string(phrases.counted) +
+                 (ru ? " всего, " : " counted, ") + std::to_string(phrases.distinct) +
+                 (ru ? " разных" : " distinct"),
+        .columns = {{ru ? "Словосочетание" : "Phrase", false},
+                    {ru ? "Число" : "Count", true},
+                    {ru ? "Доля, %" : "Share, %", true}},
+        .rows = {},
+    };
+    for (const lexoscope::PhraseRow& row : phrases.rows) {
+        table.rows.push_back({bufferText.ToUtf8(row.text), std::to_string(row.count),
+                              ShareText(Share(row.count, phrases.counted))});
+    }
+    return table;
+}
+
+ExtraTable FieldsTable(const RunReport& report, const lexoscope::BufferText& bufferText) {
+    const bool ru = Russian(report);
+    static constexpr std::array<const char*, lexoscope::kPageFieldCount> kRussianNames = {
+        "заголовок",          "описание",         "ключевые слова",
+        "заголовки разделов", "подписи картинок", "текст"};
+    ExtraTable table{.title = ru ? "Где стоят слова" : "Where the words stand",
+                     .columns = {{ru ? "Группа" : "Group", false}},
+                     .rows = {}};
+    for (std::size_t field = 0; field < lexoscope::kPageFieldCount; ++field) {
+        table.columns.push_back(
+            {ru ? kRussianNames[field] : std::string(lexoscope::kPageFieldNames[field]), true});
+    }
+    for (const lexoscope::GroupDetail& group : report.details.Groups()) {
+        std::vector<std::string> row = {bufferText.ToUtf8(group.head)};
+        for (const std::int64_t count : group.fields) {
+            row.push_back(std::to_string(count));
+        }
+        table.rows.push_back(std::move(row));
+    }
+    return table;
+}
+
 }  // namespace
+
+std::vector<ExtraTable> ExtraTablesOf(const RunReport& report,
+                                      const lexoscope::BufferText& bufferText) {
+    std::vector<ExtraTable> tables;
+    if (report.details.Phrases()) {
+        tables.push_back(PhrasesTable(report, *report.details.Phrases(), bufferText));
+    }
+    if (report.byField) {
+        tables.push_back(FieldsTable(report, bufferText));
+    }
+    return tables;
+}
 
 std::string FormatPhrases(Format format, const RunReport& report,
                           const lexoscope::BufferText& bufferText) {
@@ -52,6 +111,9 @@ std::string FormatPhrases(Format format, const RunReport& report,
         report.details.Phrases() ? *report.details.Phrases() : empty;
     if (format == Format::Json) {
         return PhrasesJson(report, phrases, bufferText);
+    }
+    if (format == Format::Html) {
+        return FormatTable(format, report, bufferText);  // the phrases as an extra table
     }
     if (format == Format::Text) {
         std::string text;

@@ -18,6 +18,11 @@ namespace lexoscope::formats {
 std::string FormatPhrases(Format format, const RunReport& report,
                           const lexoscope::BufferText& bufferText);
 
+// The extra tables the HTML report shows for what the run was asked for
+// besides the groups: the phrases, the counts by field.
+std::vector<ExtraTable> ExtraTablesOf(const RunReport& report,
+                                      const lexoscope::BufferText& bufferText);
+
 // The classic table with each group's count split by field: GROUP=count,
 // then the counts of title, description, keywords, headings, alt and body,
 // set apart by tabs. The rows and the groups are in the same order.

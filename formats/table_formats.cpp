@@ -178,8 +178,14 @@ std::string FormatTable(Format format, const RunReport& report,
             return Separated(Rows(report, bufferText), true);
         case Format::Json:
             return Json(report, bufferText);
-        case Format::Html:
-            return HtmlReport(report, bufferText);
+        case Format::Html: {
+            // The phrases and the fields, when asked for, as sections of their own.
+            RunReport withExtras = report;
+            for (ExtraTable& table : ExtraTablesOf(report, bufferText)) {
+                withExtras.extraTables.push_back(std::move(table));
+            }
+            return HtmlReport(withExtras, bufferText);
+        }
         case Format::Text:
             break;
     }

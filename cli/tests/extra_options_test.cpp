@@ -144,6 +144,37 @@ TEST_F(CliTest, ByFieldInJsonGivesEachGroupItsFields) {
         << result.out;
 }
 
+// The HTML report shows what was asked for besides the groups, each as a
+// section of its own with its rows, in the report's language.
+TEST_F(CliTest, TheHtmlReportShowsPhrasesAndFields) {
+    Write("tea.html", kTeaPage);
+    Write("fields.html", kEveryFieldPage);
+    struct Case {
+        std::vector<std::string> args;
+        std::vector<std::string> shown;
+    };
+    const std::vector<Case> cases = {
+        {{"--phrases", "2", "--format", "html", "--lang", "en", "tea.html"},
+         {"Phrases of 2 words: 10 counted",
+          "<td>Green Tea</td><td class=\"number\" data-value=\"3\">3</td>"}},
+        {{"--phrases", "2", "--format", "html", "--lang", "ru", "tea.html"},
+         {"Словосочетания из 2 слов", "<td>black tea</td>"}},
+        {{"--by-field", "--format", "html", "--lang", "en", "fields.html"},
+         {"Where the words stand", ">headings<",
+          "<td>Alpha</td><td class=\"number\" data-value=\"1\">1</td>"
+          "<td class=\"number\" data-value=\"1\">1</td>"
+          "<td class=\"number\" data-value=\"0\">0</td>"}},
+    };
+    for (const Case& use : cases) {
+        const Result result = Run(use.args);
+        ASSERT_EQ(result.status, 0) << result.err;
+        for (const std::string& text : use.shown) {
+            EXPECT_NE(result.out.find(text), std::string::npos)
+                << text << " not in the report of " << ::testing::PrintToString(use.args);
+        }
+    }
+}
+
 struct MisuseCase {
     std::string name;
     std::vector<std::string> args;
@@ -184,7 +215,13 @@ INSTANTIATE_TEST_SUITE_P(
         MisuseCase{"WithPerPage",
                    {"--by-field", "--format", "json", "--per-page", "a.html"},
                    kWithNothingElse},
-        MisuseCase{"WithList", {"--by-field", "--dir", ".", "--list"}, kWithNothingElse}),
+        MisuseCase{"WithList", {"--by-field", "--dir", ".", "--list"}, kWithNothingElse},
+        MisuseCase{"PhrasesInUnicode",
+                   {"--phrases", "2", "--unicode", "a.html"},
+                   "--phrases reads pages in the code page: it does not go with --unicode"},
+        MisuseCase{"WithDropRepeated",
+                   {"--checked", "--by-field", "--drop-repeated", "a.html"},
+                   "--drop-repeated does not go with --phrases or --by-field"}),
     [](const auto& testInfo) { return testInfo.param.name; });
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 
 #include "core/result_file.h"
+#include "formats/extra_formats.h"
 #include "formats/table_formats.h"
 #include "ui/main/languages.h"
 #include "ui/main/save_result.h"
@@ -64,12 +65,15 @@ void SaveTableAs(const QString& path, const ResultTable& table, const RunDetails
         .pagesPassedOver = details.pagesPassedOver,
         .details = details.groups,
         .perPage = false,
+        .byField = details.groups.HasFields(),
         .language = language == Language::Russian ? formats::ReportLanguage::Russian
                                                   : formats::ReportLanguage::English,
         .extraTables = {},
     };
     ResultFileWriter writer(QFile::encodeName(QFileInfo(path).absoluteFilePath()).toStdString(),
-                            formats::FormatTable(*format, report, texts));
+                            details.groups.Phrases()
+                                ? formats::FormatPhrases(*format, report, texts)
+                                : formats::FormatTable(*format, report, texts));
     writer.Commit();
 }
 
