@@ -134,6 +134,9 @@ class UnicodeGrouping::Impl {
             return WordGrouper::kNone;
         }
         std::u32string upper = Utf8ToUtf32(word);
+        if (upper.size() <= kShortWord) {
+            return WordGrouper::kNone;  // bytes that are not UTF-8 decode to fewer characters
+        }
         UpperUnicodeInPlace(upper);
         if (UnicodeHeadIndex::HoldsDigit(upper)) {
             // Such a form never joins a head; it is in a group only as the

@@ -124,6 +124,9 @@ std::int32_t UnicodeHeadIndex::EarliestHolding(std::u32string_view part, std::si
             rarest = &found->second;
         }
     }
+    if (rarest == nullptr) {
+        return kNoHead;  // a part too short to hold a 4-gram holds no head's
+    }
     for (const std::int32_t head : *rarest) {
         if (first != kNoHead && head > first) {
             break;
