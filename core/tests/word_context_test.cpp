@@ -215,6 +215,31 @@ INSTANTIATE_TEST_SUITE_P(Cases, UnicodeWordContextTest,
                                                 {"0:2:[one |garden| two]", "0:4:[two |gardens|]"}}),
                          [](const auto& testInfo) { return testInfo.param.name; });
 
+// A word that is not UTF-8 (here windows-1251 bytes of a word of the page)
+// decodes to fewer characters than it has bytes: no group holds it, in
+// either run, and asking must not read past the grouping's index.
+TEST(UnicodeWordContext, AWordThatIsNotUtf8BelongsToNoGroup) {
+    TempDir dir;
+    const std::string path = dir.Write("0.html", "<p>Садовник садовника садовнику</p>");
+    for (const bool checked : {false, true}) {
+        SCOPED_TRACE(checked ? "checked" : "single file");
+        GroupDetails details;
+        details.Follow("\xD1\xE0\xE4\xEE\xE2\xED\xE8\xEA");
+        RunSettings settings{
+            .codePage = Cp1251(), .unicode = true, .ignoreListPath = dir.Path() + "/none.txt"};
+        settings.details = &details;
+        Buffers buffers(Cp1251());
+        if (checked) {
+            RunCheckedPages({{path, true}}, settings, buffers);
+        } else {
+            RunSingleFile(path, settings, buffers);
+        }
+        EXPECT_EQ(buffers.table.RowTexts(),
+                  std::vector<std::string>{"Садовник садовника садовнику=3"});
+        EXPECT_FALSE(details.Followed());
+    }
+}
+
 TEST(WordContext, APageThatCannotBeReadAgainIsAnError) {
     TempDir dir;
     const std::string path = dir.Write("a.html", "<p>garden</p>");
