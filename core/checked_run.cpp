@@ -21,6 +21,7 @@
 #include "core/page_words.h"
 #include "core/phrase_counts.h"
 #include "core/repeated_fragments.h"
+#include "core/stem_rule.h"
 #include "core/stop_words.h"
 #include "core/tag_stripper.h"
 #include "core/unicode_words.h"
@@ -83,6 +84,11 @@ struct PageJob {
     bool lookedUp = false;
     std::vector<GroupCount> known;
     std::vector<PageWords::Spelling> unknown;
+    // In the code page, parallel to unknown: their upper-case forms, the
+    // grouping's first step for a new spelling, made here off the ordered
+    // step (empty for a word too short to group).
+    std::vector<std::string_view> unknownUpper;
+    TextArena upperText;
     std::optional<PageFragments> fragmentsOfPage;  // instead of words, to leave furniture out
     std::optional<PagePhrases> phrases;
     std::exception_ptr error;
@@ -182,6 +188,7 @@ class CheckedRun {
             job.words.reset();
             job.known = {};
             job.unknown = {};
+            job.unknownUpper = {};
             job.fragmentsOfPage.reset();
             job.phrases.reset();
             job.error = std::make_exception_ptr(
@@ -191,6 +198,7 @@ class CheckedRun {
             job.words.reset();
             job.known = {};
             job.unknown = {};
+            job.unknownUpper = {};
             job.fragmentsOfPage.reset();
             job.phrases.reset();
             job.error = std::current_exception();
@@ -255,6 +263,15 @@ class CheckedRun {
                 job.known.push_back({found->second, spelling.count});
             }
         }
+        if (!settings_.unicode) {
+            job.unknownUpper.reserve(job.unknown.size());
+            for (const PageWords::Spelling& spelling : job.unknown) {
+                job.unknownUpper.push_back(
+                    spelling.text.size() <= stem_rule::kShortWord
+                        ? std::string_view()
+                        : job.upperText.Add(settings_.codePage.UpperLocale(spelling.text)));
+            }
+        }
         job.lookedUp = true;
     }
 
@@ -296,13 +313,21 @@ class CheckedRun {
                     }
                     groupCounts_[group] += known.count;
                 }
-                for (const PageWords::Spelling& spelling : job.unknown) {
-                    Resolve(spelling);
+                // Most of these are new to the grouping: its tables are
+                // asked for them all at once, then read.
+                for (std::size_t i = 0; i < job.unknownUpper.size(); ++i) {
+                    if (!job.unknownUpper[i].empty()) {
+                        grouper_.Prefetch(job.unknown[i].text, job.unknownUpper[i]);
+                    }
+                }
+                for (std::size_t i = 0; i < job.unknown.size(); ++i) {
+                    Resolve(job.unknown[i],
+                            i < job.unknownUpper.size() ? job.unknownUpper[i] : std::string_view());
                 }
                 known_->PublishWhenDue();
             } else {
                 for (const PageWords::Spelling& spelling : job.words->Spellings()) {
-                    Resolve(spelling);
+                    Resolve(spelling, {});
                 }
             }
         }
@@ -316,8 +341,11 @@ class CheckedRun {
         Report(CheckedRunProgress::Step::Pages, job.index + 1);
     }
 
-    void Resolve(const PageWords::Spelling& spelling) {
-        const WordGrouper::Added added = grouper_.Add(spelling.text, spelling.count);
+    // upper: the spelling's upper-case form when it was made beforehand.
+    void Resolve(const PageWords::Spelling& spelling, std::string_view upper) {
+        const WordGrouper::Added added = upper.empty()
+                                             ? grouper_.Add(spelling.text, spelling.count)
+                                             : grouper_.Add(spelling.text, spelling.count, upper);
         if (added.first && known_ != nullptr) {
             known_->Add(spelling.text, added.group);
         }

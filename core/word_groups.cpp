@@ -64,7 +64,9 @@ class WordGrouper::Grouping {
   public:
     explicit Grouping(const CodePage& codePage) : codePage_(codePage) {}
 
-    WordGrouper::Added Add(std::string_view word, std::int32_t occurrences) {
+    // upper: the word's upper-case form when it is known, else empty.
+    WordGrouper::Added Add(std::string_view word, std::int32_t occurrences,
+                           std::string_view upper = {}) {
         if (word.size() <= kShortWord) {
             // A group of its own that never grows and is never shown.
             return {.group = WordGrouper::kNone, .first = false};
@@ -79,12 +81,18 @@ class WordGrouper::Grouping {
             }
             return {.group = seen->second, .first = false};
         }
-        const std::int32_t group = FirstOccurrence(std::string(word));
+        const std::int32_t group = FirstOccurrence(
+            std::string(word), upper.empty() ? codePage_.UpperLocale(word) : std::string(upper));
         if (group != kNoHead) {
             groups_[static_cast<std::size_t>(group)].count += occurrences - 1;
         }
         seen->second = group;
         return {.group = group, .first = true};
+    }
+
+    void Prefetch(std::string_view word, std::string_view upper) const {
+        groupOfSpelling_.prefetch(word);
+        groupOfForm_.prefetch(upper);
     }
 
     void AddToGroup(std::int32_t group, std::int64_t occurrences) {
@@ -174,8 +182,7 @@ class WordGrouper::Grouping {
 
     // The group the first occurrence of a spelling ends in, or kNoHead for
     // a word that holds a digit, which never joins anything.
-    std::int32_t FirstOccurrence(std::string&& word) {
-        std::string upper = codePage_.UpperLocale(word);
+    std::int32_t FirstOccurrence(std::string&& word, std::string&& upper) {
         if (HoldsDigit(word)) {
             // Only the first head of an upper-case form can gather words.
             if (digitHeads_.insert(upper).second) {
@@ -183,15 +190,16 @@ class WordGrouper::Grouping {
             }
             return kNoHead;
         }
-        auto known = groupOfForm_.find(upper);
-        if (known == groupOfForm_.end()) {
-            const std::int32_t head = heads_.FirstMatch(upper);
+        // One probe: nothing below changes this table before the entry is set.
+        const auto [known, added] = groupOfForm_.try_emplace(std::move(upper), kNoHead);
+        if (added) {
+            const std::string& form = known->first;
+            const std::int32_t head = heads_.FirstMatch(form);
             if (head == kNoHead) {
-                const std::int32_t opened = OpenGroup(std::move(word), std::string(upper));
-                groupOfForm_.emplace(std::move(upper), opened);
-                return opened;
+                known->second = OpenGroup(std::move(word), std::string(form));
+                return known->second;
             }
-            known = groupOfForm_.emplace(std::move(upper), head).first;
+            known->second = head;
         }
         Join(groups_[static_cast<std::size_t>(known->second)], word);
         return known->second;
@@ -230,6 +238,20 @@ WordGrouper::Added WordGrouper::Add(std::string_view word, std::int32_t occurren
         return unicodeGrouping_->Add(word, occurrences);
     }
     return grouping_->Add(word, occurrences);
+}
+
+WordGrouper::Added WordGrouper::Add(std::string_view word, std::int32_t occurrences,
+                                    std::string_view upper) {
+    if (unicodeGrouping_) {
+        return unicodeGrouping_->Add(word, occurrences);
+    }
+    return grouping_->Add(word, occurrences, upper);
+}
+
+void WordGrouper::Prefetch(std::string_view word, std::string_view upper) const {
+    if (!unicodeGrouping_) {
+        grouping_->Prefetch(word, upper);
+    }
 }
 
 void WordGrouper::AddToGroup(std::int32_t group, std::int64_t occurrences) {

@@ -37,6 +37,13 @@ class WordGrouper {
         bool first;
     };
     Added Add(std::string_view word, std::int32_t occurrences = 1);
+    // Add, with the word's upper-case form (CodePage::UpperLocale) worked
+    // out beforehand, on any thread; the same groups. Code page words only.
+    Added Add(std::string_view word, std::int32_t occurrences, std::string_view upper);
+    // Has the memory that Add of such a word reads fetched ahead, so that the
+    // lookups of many words overlap: a run calls it for a page's new words
+    // before adding them. Changes nothing.
+    void Prefetch(std::string_view word, std::string_view upper) const;
     // More occurrences of spellings seen before, whose group (not kNone) Add
     // has told.
     void AddToGroup(std::int32_t group, std::int64_t occurrences);

@@ -104,14 +104,21 @@ TEST_F(CheckedRunTest, AgreesWithTheReferenceForEveryThreadCount) {
         const Lines expected = ReferenceTable(plain.fragments.Lines(), SplitTextLines(ignoreFile));
         ASSERT_EQ(plain.table.RowTexts(), expected) << "round " << round;
 
-        for (unsigned threads : {1u, 2u, 3u, 8u}) {
+        struct Threads {
+            unsigned count;
+            std::size_t publishAfter;  // tables of spellings and snapshots of heads
+        };
+        for (const Threads threads : {Threads{1, 256}, Threads{2, 256}, Threads{3, 256},
+                                      Threads{8, 256}, Threads{2, 1}, Threads{8, 1}}) {
             Buffers buffers(Cp1251());
             CheckedRunOptions options;
-            options.threads = threads;
-            options.keepFragments = threads == 3;
+            options.threads = threads.count;
+            options.publishSpellingsAfter = threads.publishAfter;
+            options.keepFragments = threads.count == 3;
             ASSERT_EQ(RunCheckedPages(entries, Settings(), buffers, options), RunOutcome::Finished);
             ASSERT_EQ(buffers.table.RowTexts(), expected)
-                << "round " << round << ", " << threads << " threads";
+                << "round " << round << ", " << threads.count << " threads, published after "
+                << threads.publishAfter;
             EXPECT_EQ(buffers.page.NarrowLines(), plain.page.NarrowLines());
             if (options.keepFragments) {
                 EXPECT_EQ(buffers.fragments.Lines(), plain.fragments.Lines());
