@@ -140,10 +140,16 @@ lexoscope::formats::ReportLanguage LanguageOfLocale() {
                                     : lexoscope::formats::ReportLanguage::English;
 }
 
+// "1 word", "2 words": the nouns of the messages all add an s.
+std::string Counted(std::int64_t count, std::string_view noun) {
+    return std::to_string(count) + " " + std::string(noun) + (count == 1 ? "" : "s");
+}
+
 void SayWhatWasLeftOut(const cli::Options& options, const lexoscope::DroppedFragments& dropped) {
-    std::cerr << "lexoscope-cli: left out " << dropped.fragments << " fragments found on at least "
-              << options.dropRepeatedShare << "% of the pages: " << dropped.occurrences
-              << " occurrences, " << dropped.words << " words\n";
+    std::cerr << "lexoscope-cli: left out " << Counted(dropped.fragments, "fragment")
+              << " found on at least " << options.dropRepeatedShare
+              << "% of the pages: " << Counted(dropped.occurrences, "occurrence") << ", "
+              << Counted(dropped.words, "word") << "\n";
 }
 
 // What a run produces: the text for stdout and the result file, written

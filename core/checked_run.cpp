@@ -148,7 +148,8 @@ class CheckedRun {
             job.loaded = true;
             const IgnoreSet* ignored = ignored_ ? &ignored_->ForPage(*job.page) : nullptr;
             if (ignored != nullptr && repeated_) {
-                job.fragmentsOfPage.emplace(settings_.unicode);
+                // As below: the totals count the short words of kept fragments.
+                job.fragmentsOfPage.emplace(settings_.unicode, settings_.details != nullptr);
             } else if (ignored != nullptr) {
                 // The detailed outputs' totals count every word, the short ones too.
                 job.words.emplace(settings_.unicode, settings_.details != nullptr);
@@ -166,7 +167,9 @@ class CheckedRun {
                 } else if (job.words) {
                     job.words->AddFragment(fragment, *ignored);
                 }
-                if (job.fragmentsOfPage) {
+                if (job.fragmentsOfPage && byField) {
+                    job.fragmentsOfPage->AddFragment(fragment, *ignored, field);
+                } else if (job.fragmentsOfPage) {
                     job.fragmentsOfPage->AddFragment(fragment, *ignored);
                 }
                 if (job.phrases) {
@@ -241,7 +244,9 @@ class CheckedRun {
             }
         }
         groupCounts_.clear();
-        if (repeated_) {
+        if (repeated_ && CountsExtras(settings_) && settings_.byField) {
+            MergeKeptFragmentsByField();
+        } else if (repeated_) {
             MergeKeptFragments();
         }
         grouper_.AppendRows(buffers_.table);
@@ -364,6 +369,24 @@ class CheckedRun {
                 if (details != nullptr) {
                     details->Add(spelling, count);
                 }
+            });
+        if (settings_.dropped != nullptr) {
+            *settings_.dropped = dropped;
+        }
+    }
+
+    // Each kept occurrence's words go to the details under the field it
+    // stood in, so the fields add up per occurrence as in the run without
+    // the filter.
+    void MergeKeptFragmentsByField() {
+        GroupDetails& details = *settings_.details;
+        const DroppedFragments dropped = repeated_->MergeKeptWithFields(
+            [&](const std::string& page) { details.StartPage(page); },
+            [&](std::string_view spelling, std::int32_t count, PageField field) {
+                grouper_.Add(spelling, count);
+                SpellingFields where{{}, field};
+                where.counts[static_cast<std::size_t>(field)] = count;
+                details.Add(spelling, count, where);
             });
         if (settings_.dropped != nullptr) {
             *settings_.dropped = dropped;

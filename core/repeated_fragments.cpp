@@ -3,6 +3,7 @@
 #define XXH_INLINE_ALL
 #include <xxhash.h>
 
+#include "core/error.h"
 #include "core/unicode_words.h"
 
 namespace lexoscope {
@@ -46,7 +47,7 @@ void PageFragments::AddFragment(std::string_view fragment, const IgnoreSet& igno
         }
         std::string word(piece);
         EditCharacters(word);
-        if (!IsShort(word)) {
+        if (keepShort_ || !IsShort(word)) {
             Count(text_.Add(word), start);
         }
     };
@@ -63,8 +64,14 @@ bool PageFragments::IsShort(std::string_view word) const {
     return utf8_ ? !IsCountedUnicodeWord(word) : word.size() <= kShortWord;
 }
 
+void PageFragments::AddFragment(std::string_view fragment, const IgnoreSet& ignored,
+                                PageField field) {
+    AddFragment(fragment, ignored);
+    fieldsOfOrder_.push_back(field);
+}
+
 void PageFragments::Count(std::string_view word, std::size_t fragmentStart) {
-    if (IsShort(word)) {
+    if (!keepShort_ && IsShort(word)) {
         return;
     }
     const auto [at, added] = positionInFragment_.try_emplace(
@@ -111,6 +118,8 @@ void RepeatedFragments::AddPage(std::string name, const PageFragments& page) {
     for (const std::uint32_t index : page.Order()) {
         order_.push_back(known[index]);
     }
+    fieldsOfOrder_.insert(fieldsOfOrder_.end(), page.FieldsOfOrder().begin(),
+                          page.FieldsOfOrder().end());
     pageEnds_.push_back(order_.size());
     pageNames_.push_back(std::move(name));
 }
@@ -121,9 +130,9 @@ bool RepeatedFragments::IsFurniture(const Known& fragment) const {
                std::int64_t{share_} * static_cast<std::int64_t>(pageEnds_.size());
 }
 
-DroppedFragments RepeatedFragments::MergeKept(
+DroppedFragments RepeatedFragments::ForEachKept(
     const std::function<void(const std::string& page)>& startPage,
-    const std::function<void(std::string_view spelling, std::int32_t count)>& add) const {
+    const std::function<void(const Known& fragment, std::size_t occurrence)>& keep) const {
     DroppedFragments dropped;
     for (const Known& fragment : known_) {
         dropped.fragments += IsFurniture(fragment) ? 1 : 0;
@@ -140,13 +149,36 @@ DroppedFragments RepeatedFragments::MergeKept(
                 dropped.words += fragment.words;
                 continue;
             }
-            for (std::uint32_t s = 0; s < fragment.spellingCount; ++s) {
-                const SpellingCount& spelling = spellings_[fragment.firstSpelling + s];
-                add(spellingTexts_[spelling.spelling], spelling.count);
-            }
+            keep(fragment, at);
         }
     }
     return dropped;
+}
+
+DroppedFragments RepeatedFragments::MergeKept(
+    const std::function<void(const std::string& page)>& startPage,
+    const std::function<void(std::string_view spelling, std::int32_t count)>& add) const {
+    return ForEachKept(startPage, [&](const Known& fragment, std::size_t /*occurrence*/) {
+        for (std::uint32_t s = 0; s < fragment.spellingCount; ++s) {
+            const SpellingCount& spelling = spellings_[fragment.firstSpelling + s];
+            add(spellingTexts_[spelling.spelling], spelling.count);
+        }
+    });
+}
+
+DroppedFragments RepeatedFragments::MergeKeptWithFields(
+    const std::function<void(const std::string& page)>& startPage,
+    const std::function<void(std::string_view spelling, std::int32_t count, PageField field)>& add)
+    const {
+    if (fieldsOfOrder_.size() != order_.size()) {
+        throw Error("The fields of the fragments were not kept");
+    }
+    return ForEachKept(startPage, [&](const Known& fragment, std::size_t occurrence) {
+        for (std::uint32_t s = 0; s < fragment.spellingCount; ++s) {
+            const SpellingCount& spelling = spellings_[fragment.firstSpelling + s];
+            add(spellingTexts_[spelling.spelling], spelling.count, fieldsOfOrder_[occurrence]);
+        }
+    });
 }
 
 }  // namespace lexoscope

@@ -8,6 +8,7 @@
 
 #include <absl/container/flat_hash_map.h>
 
+#include "core/page_fields.h"
 #include "core/page_words.h"
 #include "core/text_hash.h"
 #include "core/word_list.h"
@@ -35,6 +36,9 @@ class PageFragments {
   public:
     // utf8: the fragments are UTF-8 and split as the Unicode reading splits.
     explicit PageFragments(bool utf8 = false) : utf8_(utf8) {}
+    // keepShort: also the words that never group, as PageWords keeps them
+    // for the totals of the detailed outputs.
+    PageFragments(bool utf8, bool keepShort) : utf8_(utf8), keepShort_(keepShort) {}
 
     struct Fragment {
         FragmentKey key;
@@ -44,24 +48,32 @@ class PageFragments {
     };
 
     void AddFragment(std::string_view fragment, const IgnoreSet& ignored);
+    // The same, noting the field this occurrence stood in: the same text may
+    // stand in a heading and in the body.
+    void AddFragment(std::string_view fragment, const IgnoreSet& ignored, PageField field);
 
     // Distinct, in order of first occurrence on the page.
     const std::vector<Fragment>& Fragments() const { return fragments_; }
     // Every fragment of the page in page order, as an index into Fragments().
     const std::vector<std::uint32_t>& Order() const { return order_; }
     const std::vector<PageWords::Spelling>& Spellings() const { return spellings_; }
+    // Parallel to Order() when every fragment was added with its field, else
+    // empty.
+    const std::vector<PageField>& FieldsOfOrder() const { return fieldsOfOrder_; }
 
   private:
     bool IsShort(std::string_view word) const;
     void Count(std::string_view word, std::size_t fragmentStart);
 
     bool utf8_;
+    bool keepShort_ = false;
     TextArena text_;
     absl::flat_hash_map<FragmentKey, std::uint32_t> indexOf_;
     std::vector<Fragment> fragments_;
     std::vector<std::uint32_t> order_;
     std::vector<PageWords::Spelling> spellings_;
     TextViewMap<std::uint32_t> positionInFragment_;  // of the fragment being added
+    std::vector<PageField> fieldsOfOrder_;
 };
 
 // What a run left out as page furniture.
@@ -74,7 +86,8 @@ struct DroppedFragments {
 // Finds the fragments that stand on at least a share of the pages read (and
 // on three pages or more) and hands on the words of all others. Keeps, for
 // the whole run, every distinct fragment's spelling counts once and four
-// bytes per fragment occurrence; never a page's text.
+// bytes per fragment occurrence (five when the fields are kept); never a
+// page's text.
 class RepeatedFragments {
   public:
     // share: in percent, 1 to 100.
@@ -89,6 +102,12 @@ class RepeatedFragments {
     DroppedFragments MergeKept(
         const std::function<void(const std::string& page)>& startPage,
         const std::function<void(std::string_view spelling, std::int32_t count)>& add) const;
+    // The same with the field each kept occurrence stood in; every page must
+    // have been added with its fields.
+    DroppedFragments MergeKeptWithFields(
+        const std::function<void(const std::string& page)>& startPage,
+        const std::function<void(std::string_view spelling, std::int32_t count, PageField field)>&
+            add) const;
 
     static constexpr std::uint32_t kFewestPages = 3;
 
@@ -106,6 +125,11 @@ class RepeatedFragments {
 
     bool IsFurniture(const Known& fragment) const;
     std::uint32_t SpellingId(std::string_view text);
+    // Calls keep for every occurrence that is not furniture, in list order,
+    // with its index into order_.
+    DroppedFragments ForEachKept(
+        const std::function<void(const std::string& page)>& startPage,
+        const std::function<void(const Known& fragment, std::size_t occurrence)>& keep) const;
 
     int share_;
     absl::flat_hash_map<FragmentKey, std::uint32_t> indexOf_;
@@ -117,6 +141,9 @@ class RepeatedFragments {
     std::vector<std::uint32_t> order_;   // every occurrence, into known_
     std::vector<std::size_t> pageEnds_;  // into order_
     std::vector<std::string> pageNames_;
+    // Parallel to order_ when the pages came with their fields: one byte per
+    // occurrence, as one text may stand in different fields.
+    std::vector<PageField> fieldsOfOrder_;
 };
 
 }  // namespace lexoscope

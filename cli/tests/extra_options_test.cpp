@@ -219,9 +219,9 @@ INSTANTIATE_TEST_SUITE_P(
         MisuseCase{"PhrasesInUnicode",
                    {"--phrases", "2", "--unicode", "a.html"},
                    "--phrases reads pages in the code page: it does not go with --unicode"},
-        MisuseCase{"WithDropRepeated",
-                   {"--checked", "--by-field", "--drop-repeated", "a.html"},
-                   "--drop-repeated does not go with --phrases or --by-field"}),
+        MisuseCase{"PhrasesWithDropRepeated",
+                   {"--checked", "--phrases", "2", "--drop-repeated", "a.html"},
+                   "--drop-repeated does not go with --phrases"}),
     [](const auto& testInfo) { return testInfo.param.name; });
 
 }  // namespace

@@ -43,12 +43,91 @@ TEST_F(LeftOutWordsCliTest, DropRepeatedLeavesOutTheMenuAndFooterAndSaysSo) {
               "lexoscope-cli: left out 4 fragments found on at least 50% of the pages: "
               "12 occurrences, 18 words\n");
 
-    dropping[2] = "3";
+    dropping[2] = std::string("3");  // a literal here trips a false -Wrestrict of GCC 12
     dropping.push_back("-q");
     const Result three = Run(dropping);
     EXPECT_EQ(three.out, one.out) << "1 and 3 threads";
     EXPECT_EQ(three.err, "") << "-q says nothing";
 }
+
+TEST_F(LeftOutWordsCliTest, ByFieldLeavesTheFurnitureOutOfEveryField) {
+    std::vector<std::string> args = {"--checked", "--threads", "2", "-q", "--by-field"};
+    for (const std::string& page : WriteSite()) {
+        args.push_back(page);
+    }
+    args.push_back("--drop-repeated");
+    const Result result = Run(args);
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out,
+              "Tomatoes=4\t0\t0\t0\t0\t0\t4\nRoses=4\t0\t0\t0\t0\t0\t4\n"
+              "Compost=4\t0\t0\t0\t0\t0\t4\ngardens=3\t0\t0\t0\t0\t0\t3\n");
+}
+
+// Pages that share no fragment: at the whole share nothing is furniture, and
+// the totals keep the short words as the run without the filter does.
+TEST_F(LeftOutWordsCliTest, TotalsOfTheDetailsAreThoseOfTheRunWithoutTheFilter) {
+    std::vector<std::string> args = {"--checked", "--threads", "1", "-q", "--format", "json"};
+    for (const std::string topic : {"Tomatoes", "Roses", "Compost"}) {
+        Write(topic + ".html", "<h1>" + topic + " of the club</h1>\n<p>" + topic + " and " + topic +
+                                   " for a garden</p>\n");
+        args.push_back(topic + ".html");
+    }
+    const Result plain = Run(args);
+    ASSERT_EQ(plain.status, 0) << plain.err;
+    EXPECT_NE(plain.out.find("\"words\": 24,"), std::string::npos) << plain.out;
+    args.push_back("--drop-repeated=100");
+    const Result dropping = Run(args);
+    ASSERT_EQ(dropping.status, 0) << dropping.err;
+    EXPECT_EQ(dropping.out, plain.out);
+}
+
+struct SayingCase {
+    std::string name;
+    std::vector<std::string> fragments;  // on each of three pages
+    std::string ignored;                 // the ignore list
+    std::string said;
+};
+
+class LeftOutSayingTest : public LeftOutWordsCliTest,
+                          public ::testing::WithParamInterface<SayingCase> {};
+
+TEST_P(LeftOutSayingTest, CountsInTheRightNumber) {
+    std::vector<std::string> args = {"--checked", "--drop-repeated"};
+    Write("IgnoreList.txt", GetParam().ignored);
+    for (const std::string topic : {"Tomatoes", "Roses", "Compost"}) {
+        std::string page = "<p>" + topic + "</p>\n";
+        for (const std::string& fragment : GetParam().fragments) {
+            page += "<p>" + fragment + "</p>\n";
+        }
+        args.push_back(Write(topic + ".html", page));
+    }
+    const Result result = Run(args);
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.err, "lexoscope-cli: left out " + GetParam().said + "\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LeftOutSayingTest,
+    ::testing::Values(
+        SayingCase{"Nothing",
+                   {},
+                   "",
+                   "0 fragments found on at least 50% of the pages: "
+                   "0 occurrences, 0 words"},
+        SayingCase{"OneFragment",
+                   {"Home"},
+                   "",
+                   "1 fragment found on at least 50% of the pages: "
+                   "3 occurrences, 3 words"},
+        SayingCase{"OneIgnoredFragment",
+                   {"Home"},
+                   "Home\r\n",
+                   "1 fragment found on at least 50% of the pages: 3 occurrences, 0 words"},
+        SayingCase{"TwoFragments",
+                   {"Home", "Contact us"},
+                   "",
+                   "2 fragments found on at least 50% of the pages: 6 occurrences, 9 words"}),
+    [](const auto& test) { return test.param.name; });
 
 TEST_F(LeftOutWordsCliTest, StopWordsByListAndByPageLanguage) {
     Write("de.html",

@@ -7,6 +7,7 @@
 #include <set>
 
 #include "core/checked_run.h"
+#include "core/group_details.h"
 #include "core/page_loading.h"
 #include "core/tag_stripper.h"
 #include "core/word_list.h"
@@ -155,6 +156,167 @@ INSTANTIATE_TEST_SUITE_P(
                       SiteCase{"ThreeOfFourBelowTheWholeShare", 4, 3, 100, true, false},
                       SiteCase{"TwoPagesNeverEnough", 2, 2, 1, false, false},
                       SiteCase{"OnePercentStillNeedsThreePages", 5, 3, 1, true, true}),
+    [](const auto& test) { return std::string(test.param.name); });
+
+// The site above with fields: each page has its own description, keywords,
+// heading, body and image text, and with furniture also a title repeated on
+// every page, the menu, and a footer that is a heading on the last page.
+// "Seeds for warm gardens" is a heading on one page and body on another;
+// "Roses and rosehips" stands on one page both as a heading and in the body.
+std::string SitePageWithFields(int i, bool furniture) {
+    const std::string n = std::to_string(i);
+    std::string page = "<html><head>\n";
+    if (furniture) {
+        page += "<title>Gardening Club</title>\n";
+    }
+    page += "<meta name=\"description\" content=\"Tomatoes and roses, page " + n + "\">\n";
+    page += "<meta name=\"keywords\" content=\"tomatoes, roses, kit " + n + "\">\n";
+    page += "</head><body>\n";
+    if (furniture) {
+        page += kMenu;
+    }
+    page += "<h1>Tomatoes of page " + n + "</h1>\n";
+    page += "<p>Tomatoes like warm gardens, the sun and an hour of water " + n + "</p>\n";
+    page += "<img src=\"t.png\" alt=\"Red tomatoes in a pot " + n + "\">\n";
+    if (i == 0) {
+        page += "<h2>Roses and rosehips</h2>\n<p>Roses and rosehips</p>\n";
+    } else if (i == 1) {
+        page += "<h3>Seeds for warm gardens</h3>\n";
+    } else {
+        page += "<p>Seeds for warm gardens</p>\n";
+    }
+    if (furniture) {
+        page +=
+            i == 2 ? "<h6>Copyright Gardening Club</h6>\n" : "<p>Copyright Gardening Club</p>\n";
+    }
+    return page + "</body></html>\n";
+}
+
+// The title, the three menu items and the footer.
+constexpr std::int64_t kFurnitureFragments = 5;
+
+struct DetailsCase {
+    const char* name;
+    bool furniture;  // in the pages, else nothing stands on every page
+    int share;
+    bool byField;
+    bool unicode;
+};
+
+// A shown group with its members, pages and, when split, fields.
+std::string Describe(const GroupDetail& group, bool byField) {
+    std::string text = group.head;
+    text.append(" ").append(std::to_string(group.count)).append(":");
+    for (const GroupMember& member : group.members) {
+        text.append(" ").append(member.spelling).append("=").append(std::to_string(member.count));
+    }
+    text.append(" |");
+    for (const PageCount& page : group.pages) {
+        text.append(" ")
+            .append(std::to_string(page.page))
+            .append("=")
+            .append(std::to_string(page.count));
+    }
+    if (byField) {
+        text.append(" |");
+        for (std::size_t field = 0; field < kPageFieldCount; ++field) {
+            text.append(" ")
+                .append(kPageFieldNames[field])
+                .append("=")
+                .append(std::to_string(group.fields[field]));
+        }
+    }
+    return text;
+}
+
+struct DetailedRun {
+    Lines table;
+    Lines groups;
+    WordTotals totals;
+    std::size_t pages = 0;
+    FieldCounts fieldSums{};
+    DroppedFragments dropped;
+};
+
+class DetailsTest : public RepeatedFragmentsTest,
+                    public ::testing::WithParamInterface<DetailsCase> {
+  protected:
+    DetailedRun RunWithDetails(const std::vector<std::string>& pages, int share,
+                               unsigned threads) const {
+        const DetailsCase& c = GetParam();
+        std::vector<FileEntry> entries;
+        for (const std::string& page : pages) {
+            entries.push_back({page, true});
+        }
+        GroupDetails details;
+        DetailedRun run;
+        RunSettings settings{.codePage = Cp1251(),
+                             .keywords = true,
+                             .unicode = c.unicode,
+                             .ignoreListPath = dir_.Path() + "/IgnoreList.txt",
+                             .details = &details};
+        settings.dropRepeatedShare = share;
+        settings.dropped = &run.dropped;
+        settings.byField = c.byField;
+        Buffers buffers(Cp1251());
+        CheckedRunOptions options;
+        options.threads = threads;
+        RunCheckedPages(entries, settings, buffers, options);
+        run.table = buffers.table.RowTexts();
+        for (const GroupDetail& group : details.Groups()) {
+            run.groups.push_back(Describe(group, c.byField));
+            for (std::size_t field = 0; field < kPageFieldCount; ++field) {
+                run.fieldSums[field] += group.fields[field];
+            }
+        }
+        run.totals = details.Totals();
+        run.pages = details.Pages().size();
+        return run;
+    }
+};
+
+// The details of the run that leaves the furniture out equal those of the
+// run without the filter over the same pages without their furniture: the
+// fields of every kept word, and the totals with the short words.
+TEST_P(DetailsTest, EqualThoseOfThePagesWithoutTheFurniture) {
+    const DetailsCase& c = GetParam();
+    std::vector<std::string> pages;
+    std::vector<std::string> bare;
+    for (int i = 0; i < 3; ++i) {
+        const std::string name = std::to_string(i) + ".html";
+        pages.push_back(dir_.Write("site/" + name, SitePageWithFields(i, c.furniture)));
+        bare.push_back(dir_.Write("bare/" + name, SitePageWithFields(i, false)));
+    }
+    const DetailedRun expected = RunWithDetails(bare, 0, 1);
+    ASSERT_FALSE(expected.groups.empty());
+    if (c.byField) {
+        // Every field but the title holds words of a shown group.
+        for (std::size_t field = 1; field < kPageFieldCount; ++field) {
+            EXPECT_GT(expected.fieldSums[field], 0) << kPageFieldNames[field];
+        }
+    }
+    for (const unsigned threads : {1U, 2U}) {
+        SCOPED_TRACE(std::to_string(threads) + " threads");
+        const DetailedRun got = RunWithDetails(pages, c.share, threads);
+        EXPECT_EQ(got.dropped.fragments, c.furniture ? kFurnitureFragments : 0);
+        EXPECT_EQ(got.table, expected.table);
+        EXPECT_EQ(got.groups, expected.groups);
+        EXPECT_EQ(got.totals.words, expected.totals.words);
+        EXPECT_EQ(got.totals.spellings, expected.totals.spellings);
+        EXPECT_EQ(got.pages, expected.pages);
+        EXPECT_EQ(got.fieldSums[static_cast<std::size_t>(PageField::Title)], 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DetailsTest,
+    ::testing::Values(DetailsCase{"FieldsWithoutTheFurniture", true, 50, true, false},
+                      DetailsCase{"FieldsAtTheWholeShare", true, 100, true, false},
+                      DetailsCase{"FieldsInTheUnicodeReading", true, 50, true, true},
+                      DetailsCase{"FieldsWhenNothingIsFurniture", false, 100, true, false},
+                      DetailsCase{"TotalsWithoutTheFurniture", true, 50, false, false},
+                      DetailsCase{"TotalsWhenNothingIsFurniture", false, 100, false, false},
+                      DetailsCase{"TotalsInTheUnicodeReading", true, 50, false, true}),
     [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(RepeatedFragmentsTest, AFragmentRepeatedOnOnePageOnlyStays) {

@@ -1,5 +1,7 @@
 #include "ui/main/languages.h"
 
+#include <QLocale>
+
 namespace lexoscope::ui {
 
 namespace {
@@ -29,7 +31,9 @@ const MainWindowTexts kRussian = {
     "Текстовые файлы UTF-8 (*.txt)",
     "Все файлы (*)",
     "Параметры подсчёта...",
-    "Не учтены повторяющиеся фрагменты: %1 (%2 раз, слов: %3)",
+    "Не учтены повторяющиеся фрагменты: %1 (%2, %3)",
+    {"%1 раз", "%1 раза", "%1 раз"},
+    {"слов: %1", "слов: %1", "слов: %1"},
 };
 
 const MainWindowTexts kEnglish = {
@@ -56,7 +60,9 @@ const MainWindowTexts kEnglish = {
     "UTF-8 text files (*.txt)",
     "All files (*)",
     "Counting options...",
-    "Left out repeated fragments: %1 (%2 times, %3 words)",
+    "Left out repeated fragments: %1 (%2, %3)",
+    {"%1 time", "%1 times", "%1 times"},
+    {"%1 word", "%1 words", "%1 words"},
 };
 
 }  // namespace
@@ -69,6 +75,42 @@ const MainWindowTexts kDesignedTexts = [] {
 
 const MainWindowTexts& TextsFor(Language language) {
     return language == Language::Russian ? kRussian : kEnglish;
+}
+
+namespace {
+
+const char* FormOf(Language language, const CountForms& forms, std::int64_t count) {
+    if (language != Language::Russian) {
+        return count == 1 ? forms.one : forms.many;
+    }
+    const std::int64_t units = count % 10;
+    const std::int64_t tens = count % 100 / 10;
+    if (tens == 1) {
+        return forms.many;  // 11 to 19
+    }
+    if (units == 1) {
+        return forms.one;
+    }
+    return units >= 2 && units <= 4 ? forms.few : forms.many;
+}
+
+QLocale LocaleOf(Language language) {
+    return QLocale(language == Language::Russian ? QLocale::Russian : QLocale::English);
+}
+
+}  // namespace
+
+QString CountText(Language language, const CountForms& forms, std::int64_t count) {
+    return Text(FormOf(language, forms, count))
+        .arg(LocaleOf(language).toString(static_cast<qlonglong>(count)));
+}
+
+QString DroppedStatusText(Language language, const DroppedFragments& dropped) {
+    const MainWindowTexts& texts = TextsFor(language);
+    return Text(texts.droppedStatus)
+        .arg(LocaleOf(language).toString(static_cast<qlonglong>(dropped.fragments)),
+             CountText(language, texts.droppedOccurrences, dropped.occurrences),
+             CountText(language, texts.droppedWords, dropped.words));
 }
 
 }  // namespace lexoscope::ui

@@ -2,11 +2,22 @@
 
 #include <QString>
 #include <QStringList>
+#include <cstdint>
 
+#include "core/repeated_fragments.h"
 #include "ui/dialogs/language.h"
 
 // The texts of the main window in its two languages.
 namespace lexoscope::ui {
+
+// A count with its noun, %1 standing for the number, in each form a plural
+// takes: for one (in Russian also 21, 31, ... but not 11), for a few
+// (Russian only: 2 to 4, 22 to 24, ... but not 12 to 14) and for the rest.
+struct CountForms {
+    const char* one;
+    const char* few;
+    const char* many;
+};
 
 struct MainWindowTexts {
     const char* folderLabel;
@@ -38,11 +49,20 @@ struct MainWindowTexts {
     // The file list menu's item that opens the counting options.
     const char* analysisOptionsItem;
     // After a run that left out repeated fragments: %1 distinct fragments,
-    // %2 their occurrences, %3 their words.
+    // %2 their occurrences, %3 their words, the last two in their forms.
     const char* droppedStatus;
+    CountForms droppedOccurrences;
+    CountForms droppedWords;
 };
 
 const MainWindowTexts& TextsFor(Language language);
+
+// The form of forms that count takes in language, its number written as
+// that language writes numbers.
+QString CountText(Language language, const CountForms& forms, std::int64_t count);
+
+// The status line after a run that left out repeated fragments.
+QString DroppedStatusText(Language language, const DroppedFragments& dropped);
 
 // A text of the tables, which are UTF-8.
 inline QString Text(const char* utf8) {

@@ -293,11 +293,7 @@ void MainWindow::ShowDroppedStatus() {
         statusLabel_->clear();
         return;
     }
-    const QLocale locale(language_ == Language::Russian ? QLocale::Russian : QLocale::English);
-    statusLabel_->setText(Text(TextsFor(language_).droppedStatus)
-                              .arg(locale.toString(qlonglong(lastDropped_->fragments)),
-                                   locale.toString(qlonglong(lastDropped_->occurrences)),
-                                   locale.toString(qlonglong(lastDropped_->words))));
+    statusLabel_->setText(DroppedStatusText(language_, *lastDropped_));
 }
 
 void MainWindow::ShowAnalysisOptions() {
