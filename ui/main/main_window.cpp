@@ -399,6 +399,12 @@ void MainWindow::CountCheckedFiles() {
         jobOptions.dropRepeatedShare = share;
         jobOptions.dropped = &dropped;
         jobOptions.stopWords = settings.stopWords;
+        // The words kept after leaving out repeated fragments are merged apart
+        // from their pages: such a run has neither phrases nor fields to count.
+        if (share == 0) {
+            jobOptions.phrases = settings.phrases;
+            jobOptions.byField = settings.byField;
+        }
         const RunOutcome outcome = RunCheckedFilesInBackground(
             std::move(entries), {codePage_->Name(), settings.keywords, settings.unicode},
             [&](const CheckedFilesProgress& progress) {
