@@ -30,6 +30,8 @@ const MainWindowTexts kRussian = {
     "Все файлы (*)",
     "Параметры подсчёта...",
     "Не учтены повторяющиеся фрагменты: %1 (%2 раз, слов: %3)",
+    "Фразы...",
+    "Счёт по полям...",
 };
 
 const MainWindowTexts kEnglish = {
@@ -57,6 +59,8 @@ const MainWindowTexts kEnglish = {
     "All files (*)",
     "Counting options...",
     "Left out repeated fragments: %1 (%2 times, %3 words)",
+    "Phrases...",
+    "Counts by field...",
 };
 
 }  // namespace

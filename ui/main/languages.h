@@ -40,6 +40,10 @@ struct MainWindowTexts {
     // After a run that left out repeated fragments: %1 distinct fragments,
     // %2 their occurrences, %3 their words.
     const char* droppedStatus;
+    // The file list menu's items that show the last run's phrases and its
+    // counts by field, when it counted them.
+    const char* phrasesItem;
+    const char* fieldCountsItem;
 };
 
 const MainWindowTexts& TextsFor(Language language);

@@ -273,7 +273,13 @@ void MainWindow::ClearBuffers() {
     details_ = std::make_unique<RunDetails>();
     lastDropped_.reset();
     ShowDroppedStatus();
+    EnableRunTableItems();
     resultTableModel_->Reload();
+}
+
+void MainWindow::EnableRunTableItems() {
+    phrasesAction_->setEnabled(HasRunTable(details_->groups, RunTable::Phrases));
+    fieldCountsAction_->setEnabled(HasRunTable(details_->groups, RunTable::FieldCounts));
 }
 
 RunSettings MainWindow::CurrentRunSettings() const {
@@ -311,6 +317,25 @@ void MainWindow::ShowAnalysisOptions() {
     });
 }
 
+void MainWindow::ShowPhrases() {
+    ShowRunTable(RunTable::Phrases);
+}
+
+void MainWindow::ShowFieldCounts() {
+    ShowRunTable(RunTable::FieldCounts);
+}
+
+void MainWindow::ShowRunTable(RunTable table) {
+    Guarded([this, table] {
+        if (busy_ || !HasRunTable(details_->groups, table))
+            return;
+        RunTableDialog dialog(table, details_->groups,
+                              BufferText(*codePage_, resultTableModel_->RowsUtf8()), language_,
+                              this);
+        dialogs_->RunModal(dialog);
+    });
+}
+
 void MainWindow::ShowSelectedFile() {
     Guarded([this] {
         if (busy_ || fileListModel_->Count() == 0)
@@ -338,6 +363,7 @@ void MainWindow::ShowSelectedFile() {
             throw;
         }
         busy_ = false;
+        EnableRunTableItems();
         resultTableModel_->Reload();
     });
 }
@@ -368,6 +394,7 @@ void MainWindow::CountCheckedFiles() {
         busy_ = false;
         setEnabled(true);
         progressWindow.reset();
+        EnableRunTableItems();
         resultTableModel_->Reload();
     };
     try {
