@@ -48,6 +48,8 @@ bool Russian(const RunReport& report) {
     return report.language == ReportLanguage::Russian;
 }
 
+}  // namespace
+
 ExtraTable PhrasesTable(const RunReport& report, const lexoscope::PhraseTable& phrases,
                         const lexoscope::BufferText& bufferText) {
     const bool ru = Russian(report);
@@ -89,8 +91,6 @@ ExtraTable FieldsTable(const RunReport& report, const lexoscope::BufferText& buf
     }
     return table;
 }
-
-}  // namespace
 
 std::vector<ExtraTable> ExtraTablesOf(const RunReport& report,
                                       const lexoscope::BufferText& bufferText) {

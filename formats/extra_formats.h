@@ -18,6 +18,15 @@ namespace lexoscope::formats {
 std::string FormatPhrases(Format format, const RunReport& report,
                           const lexoscope::BufferText& bufferText);
 
+// The phrase table as the HTML report and the desktop program show it:
+// phrase, count, share, under a title that gives the totals.
+ExtraTable PhrasesTable(const RunReport& report, const lexoscope::PhraseTable& phrases,
+                        const lexoscope::BufferText& bufferText);
+
+// Each group's count by field as the HTML report and the desktop program show
+// it: the head, then one column per field, the groups in table order.
+ExtraTable FieldsTable(const RunReport& report, const lexoscope::BufferText& bufferText);
+
 // The extra tables the HTML report shows for what the run was asked for
 // besides the groups: the phrases, the counts by field.
 std::vector<ExtraTable> ExtraTablesOf(const RunReport& report,

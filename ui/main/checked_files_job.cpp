@@ -114,6 +114,8 @@ RunOutcome RunCheckedFilesInBackground(
             }
             settings.dropRepeatedShare = options.dropRepeatedShare;
             settings.stopWords = options.stopWords;
+            settings.phrases = options.phrases;
+            settings.byField = options.byField;
             settings.dropped = &dropped;
             CheckedRunOptions runOptions;
             runOptions.threads = options.threads;

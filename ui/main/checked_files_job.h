@@ -54,6 +54,9 @@ struct CheckedFilesJobOptions {
     int dropRepeatedShare = 0;
     StopWordChoice stopWords{};
     DroppedFragments* dropped = nullptr;
+    // What the run counts into details besides the groups (RunSettings).
+    int phrases = 0;
+    bool byField = false;
 };
 
 // Runs the checked-files run on a worker thread, its pages in parallel, and

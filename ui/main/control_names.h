@@ -31,6 +31,9 @@ inline constexpr const char* kUncheckAllAction = "ClearSelectItem";
 // Added to the design: the counting options, and what a run left out.
 inline constexpr const char* kAnalysisOptionsAction = "AnalysisOptionsItem";
 inline constexpr const char* kStatusLabel = "StatusLabel";
+// Added to the design: the last run's phrases and counts by field.
+inline constexpr const char* kPhrasesAction = "PhrasesItem";
+inline constexpr const char* kFieldCountsAction = "FieldCountsItem";
 
 inline constexpr const char* kButtonBox = "Box3";
 inline constexpr const char* kRussianLabel = "LangLabel1";

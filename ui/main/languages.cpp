@@ -34,6 +34,8 @@ const MainWindowTexts kRussian = {
     "Не учтены повторяющиеся фрагменты: %1 (%2, %3)",
     {"%1 раз", "%1 раза", "%1 раз"},
     {"слов: %1", "слов: %1", "слов: %1"},
+    "Фразы...",
+    "Счёт по полям...",
 };
 
 const MainWindowTexts kEnglish = {
@@ -63,6 +65,8 @@ const MainWindowTexts kEnglish = {
     "Left out repeated fragments: %1 (%2, %3)",
     {"%1 time", "%1 times", "%1 times"},
     {"%1 word", "%1 words", "%1 words"},
+    "Phrases...",
+    "Counts by field...",
 };
 
 }  // namespace

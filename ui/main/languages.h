@@ -53,6 +53,10 @@ struct MainWindowTexts {
     const char* droppedStatus;
     CountForms droppedOccurrences;
     CountForms droppedWords;
+    // The file list menu's items that show the last run's phrases and its
+    // counts by field, when it counted them.
+    const char* phrasesItem;
+    const char* fieldCountsItem;
 };
 
 const MainWindowTexts& TextsFor(Language language);

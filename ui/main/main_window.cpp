@@ -273,7 +273,13 @@ void MainWindow::ClearBuffers() {
     details_ = std::make_unique<RunDetails>();
     lastDropped_.reset();
     ShowDroppedStatus();
+    EnableRunTableItems();
     resultTableModel_->Reload();
+}
+
+void MainWindow::EnableRunTableItems() {
+    phrasesAction_->setEnabled(HasRunTable(details_->groups, RunTable::Phrases));
+    fieldCountsAction_->setEnabled(HasRunTable(details_->groups, RunTable::FieldCounts));
 }
 
 RunSettings MainWindow::CurrentRunSettings() const {
@@ -307,6 +313,25 @@ void MainWindow::ShowAnalysisOptions() {
     });
 }
 
+void MainWindow::ShowPhrases() {
+    ShowRunTable(RunTable::Phrases);
+}
+
+void MainWindow::ShowFieldCounts() {
+    ShowRunTable(RunTable::FieldCounts);
+}
+
+void MainWindow::ShowRunTable(RunTable table) {
+    Guarded([this, table] {
+        if (busy_ || !HasRunTable(details_->groups, table))
+            return;
+        RunTableDialog dialog(table, details_->groups,
+                              BufferText(*codePage_, resultTableModel_->RowsUtf8()), language_,
+                              this);
+        dialogs_->RunModal(dialog);
+    });
+}
+
 void MainWindow::ShowSelectedFile() {
     Guarded([this] {
         if (busy_ || fileListModel_->Count() == 0)
@@ -334,6 +359,7 @@ void MainWindow::ShowSelectedFile() {
             throw;
         }
         busy_ = false;
+        EnableRunTableItems();
         resultTableModel_->Reload();
     });
 }
@@ -364,6 +390,7 @@ void MainWindow::CountCheckedFiles() {
         busy_ = false;
         setEnabled(true);
         progressWindow.reset();
+        EnableRunTableItems();
         resultTableModel_->Reload();
     };
     try {
@@ -395,6 +422,11 @@ void MainWindow::CountCheckedFiles() {
         jobOptions.dropRepeatedShare = share;
         jobOptions.dropped = &dropped;
         jobOptions.stopWords = settings.stopWords;
+        jobOptions.byField = settings.byField;
+        // Phrases are not counted where repeated fragments are left out.
+        if (share == 0) {
+            jobOptions.phrases = settings.phrases;
+        }
         const RunOutcome outcome = RunCheckedFilesInBackground(
             std::move(entries), {codePage_->Name(), settings.keywords, settings.unicode},
             [&](const CheckedFilesProgress& progress) {

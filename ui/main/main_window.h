@@ -14,6 +14,7 @@
 #include "ui/main/languages.h"
 #include "ui/main/qt_translations.h"
 #include "ui/main/run_details.h"
+#include "ui/main/run_table_dialog.h"
 #include "ui/main/user_dialogs.h"
 
 class QCheckBox;
@@ -95,6 +96,10 @@ class MainWindow : public QWidget {
     void UncheckAll();
     // Asks for the counting options and stores them.
     void ShowAnalysisOptions();
+    // The last run's phrase table and its counts by field, each in a dialog
+    // of its own; nothing when the run did not count them.
+    void ShowPhrases();
+    void ShowFieldCounts();
     // The table of the file selected in the list.
     void ShowSelectedFile();
     // One table over the checked files, run with the progress window.
@@ -176,6 +181,11 @@ class MainWindow : public QWidget {
     QAction* checkAllAction_ = nullptr;
     QAction* uncheckAllAction_ = nullptr;
     QAction* analysisOptionsAction_ = nullptr;
+    QAction* phrasesAction_ = nullptr;
+    QAction* fieldCountsAction_ = nullptr;
+    // The two items above are enabled when the details hold their table.
+    void EnableRunTableItems();
+    void ShowRunTable(RunTable table);
     // What the last checked-files run left out as repeated, in the language
     // shown.
     QLabel* statusLabel_ = nullptr;

@@ -346,6 +346,11 @@ QGroupBox* MainWindow::BuildListBox() {
     analysisOptionsAction_ = fileListMenu_->addAction(QString());
     analysisOptionsAction_->setObjectName(
         QString::fromLatin1(control_name::kAnalysisOptionsAction));
+    phrasesAction_ = fileListMenu_->addAction(QString());
+    phrasesAction_->setObjectName(QString::fromLatin1(control_name::kPhrasesAction));
+    fieldCountsAction_ = fileListMenu_->addAction(QString());
+    fieldCountsAction_->setObjectName(QString::fromLatin1(control_name::kFieldCountsAction));
+    EnableRunTableItems();
     return box;
 }
 
@@ -377,6 +382,8 @@ void MainWindow::ConnectHandlers() {
     connect(checkAllAction_, &QAction::triggered, this, &MainWindow::CheckAll);
     connect(uncheckAllAction_, &QAction::triggered, this, &MainWindow::UncheckAll);
     connect(analysisOptionsAction_, &QAction::triggered, this, &MainWindow::ShowAnalysisOptions);
+    connect(phrasesAction_, &QAction::triggered, this, &MainWindow::ShowPhrases);
+    connect(fieldCountsAction_, &QAction::triggered, this, &MainWindow::ShowFieldCounts);
     connect(fileListView_, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
         fileListMenu_->popup(fileListView_->viewport()->mapToGlobal(pos));
     });
@@ -397,6 +404,8 @@ void MainWindow::ApplyTexts(const MainWindowTexts& texts) {
     checkAllAction_->setText(Text(texts.checkAllItem));
     uncheckAllAction_->setText(Text(texts.uncheckAllItem));
     analysisOptionsAction_->setText(Text(texts.analysisOptionsItem));
+    phrasesAction_->setText(Text(texts.phrasesItem));
+    fieldCountsAction_->setText(Text(texts.fieldCountsItem));
     ShowDroppedStatus();
     aboutButton_->setText(Text(texts.aboutButton));
     closeButton_->setText(Text(texts.closeButton));

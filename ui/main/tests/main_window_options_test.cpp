@@ -5,12 +5,14 @@
 #include <QSpinBox>
 
 #include "ui/main/analysis_options_dialog.h"
+#include "ui/main/run_table_dialog.h"
 #include "ui/main/settings.h"
 #include "ui/main/tests/main_window_fixture.h"
 
 using lexoscope::ui::AnalysisOptions;
 using lexoscope::ui::Settings;
 namespace options_control = lexoscope::ui::options_control;
+namespace run_table_control = lexoscope::ui::run_table_control;
 
 class MainWindowOptionsTest : public MainWindowFixture {
     Q_OBJECT
@@ -46,6 +48,32 @@ class MainWindowOptionsTest : public MainWindowFixture {
         Start();
         for (int row = 0; row < 3; ++row)
             SetChecked(row, true);
+    }
+
+    QAction* Item(const char* name) const { return window_->findChild<QAction*>(name); }
+
+    // The rows of the dialog the item opens, cells set apart by tabs, and
+    // the dialog's name; nothing when no dialog ran.
+    QStringList RowsShownBy(const char* item, QString* dialogName = nullptr) {
+        QStringList rows;
+        const int runsBefore = dialogs_->modalRuns;
+        dialogs_->onModal = [&](QDialog& dialog) {
+            if (dialogName != nullptr)
+                *dialogName = dialog.objectName();
+            const QAbstractItemModel* model =
+                dialog.findChild<QTableView*>(run_table_control::kTableView)->model();
+            for (int row = 0; row < model->rowCount(); ++row) {
+                QStringList cells;
+                for (int column = 0; column < model->columnCount(); ++column)
+                    cells.append(model->index(row, column).data().toString());
+                rows.append(cells.join('\t'));
+            }
+        };
+        Item(item)->trigger();
+        dialogs_->onModal = nullptr;
+        if (dialogs_->modalRuns == runsBefore)
+            rows.append("<no dialog>");
+        return rows;
     }
 
   private slots:
@@ -169,6 +197,98 @@ class MainWindowOptionsTest : public MainWindowFixture {
         Settings().SetAnalysisOptions({.stopWords = "en,de"});
         window_->CountCheckedFiles();
         QCOMPARE(TableRows(), QStringList({"Garten=3"}));
+    }
+
+    // The phrases and the counts by field can be seen when the last run
+    // counted them, and only then: a later plain run takes the items away.
+    void the_last_runs_extra_tables_can_be_seen_data() {
+        QTest::addColumn<int>("phrases");
+        QTest::addColumn<bool>("byField");
+        QTest::addColumn<bool>("checkedRun");
+        QTest::addColumn<int>("dropRepeatedShare");
+        // Each table's rows; an empty list: its item is disabled.
+        QTest::addColumn<QStringList>("phraseRows");
+        QTest::addColumn<QStringList>("fieldRows");
+        // In the title, the heading and twice in the body: 4 of the 6 phrases
+        // counted ("tomatoes and" and "and green" are seen once), spelt as
+        // first seen.
+        const QStringList twoWordPhrases = {"Green tomatoes\t4\t66.67"};
+        // Group, count, then title, description, keywords, headings, alt, body.
+        const QStringList fieldCounts = {"tomatoes\t4\t1\t0\t0\t1\t0\t2",
+                                         "Green\t4\t1\t0\t0\t1\t0\t2"};
+        QTest::newRow("plain") << 0 << false << false << 0 << QStringList() << QStringList();
+        QTest::newRow("plain, checked")
+            << 0 << false << true << 0 << QStringList() << QStringList();
+        QTest::newRow("phrases") << 2 << false << false << 0 << twoWordPhrases << QStringList();
+        QTest::newRow("phrases, checked")
+            << 2 << false << true << 0 << twoWordPhrases << QStringList();
+        QTest::newRow("by field") << 0 << true << false << 0 << QStringList() << fieldCounts;
+        QTest::newRow("by field, checked")
+            << 0 << true << true << 0 << QStringList() << fieldCounts;
+        // Leaving out repeated fragments (none on one page) keeps the fields;
+        // it counts no phrases, and shows no empty table.
+        QTest::newRow("by field, leaving out repeated")
+            << 0 << true << true << 50 << QStringList() << fieldCounts;
+        QTest::newRow("phrases, leaving out repeated")
+            << 2 << false << true << 50 << QStringList() << QStringList();
+        // Phrases take the details' place of the groups' own counts.
+        QTest::newRow("both") << 2 << true << false << 0 << twoWordPhrases << QStringList();
+    }
+
+    void the_last_runs_extra_tables_can_be_seen() {
+        QFETCH(int, phrases);
+        QFETCH(bool, byField);
+        QFETCH(bool, checkedRun);
+        QFETCH(int, dropRepeatedShare);
+        QFETCH(QStringList, phraseRows);
+        QFETCH(QStringList, fieldRows);
+        WritePage("a.htm",
+                  "<html><head><title>Green tomatoes</title></head><body>\n"
+                  "<h1>Green tomatoes</h1>\n"
+                  "<p>green tomatoes and green tomatoes</p>\n</body></html>\n");
+        Start();
+        const auto run = [&] {
+            if (checkedRun) {
+                SetChecked(0, true);
+                window_->CountCheckedFiles();
+            } else {
+                ClickItem(0);
+            }
+        };
+        Settings().SetAnalysisOptions(
+            {.dropRepeatedShare = dropRepeatedShare, .phrases = phrases, .byField = byField});
+        run();
+        QVERIFY(Boxes().isEmpty());
+        QCOMPARE(Item(control_name::kPhrasesAction)->isEnabled(), !phraseRows.isEmpty());
+        QCOMPARE(Item(control_name::kFieldCountsAction)->isEnabled(), !fieldRows.isEmpty());
+        QString dialogName;
+        if (!phraseRows.isEmpty()) {
+            QCOMPARE(RowsShownBy(control_name::kPhrasesAction, &dialogName), phraseRows);
+            QCOMPARE(dialogName, QString(run_table_control::kPhrasesDialog));
+        }
+        if (!fieldRows.isEmpty()) {
+            QCOMPARE(RowsShownBy(control_name::kFieldCountsAction, &dialogName), fieldRows);
+            QCOMPARE(dialogName, QString(run_table_control::kFieldCountsDialog));
+        }
+
+        Settings().SetAnalysisOptions({});
+        run();
+        QVERIFY(!Item(control_name::kPhrasesAction)->isEnabled());
+        QVERIFY(!Item(control_name::kFieldCountsAction)->isEnabled());
+        // Called past the menu, the commands show nothing either.
+        const int runs = dialogs_->modalRuns;
+        window_->ShowPhrases();
+        window_->ShowFieldCounts();
+        QCOMPARE(dialogs_->modalRuns, runs);
+    }
+
+    void the_items_speak_the_interface_language() {
+        Start();
+        QCOMPARE(Item(control_name::kPhrasesAction)->text(), QString("Фразы..."));
+        QCOMPARE(Item(control_name::kFieldCountsAction)->text(), QString("Счёт по полям..."));
+        window_->SwitchToEnglish();
+        QCOMPARE(Item(control_name::kPhrasesAction)->text(), QString("Phrases..."));
+        QCOMPARE(Item(control_name::kFieldCountsAction)->text(), QString("Counts by field..."));
     }
 };
 
