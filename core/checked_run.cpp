@@ -111,9 +111,8 @@ class CheckedRun {
         } catch (...) {
             ignoreError_ = std::current_exception();
         }
-        // Phrases are split and compared in the code page only.
-        if (CountsExtras(settings) && settings.phrases > 0 && !settings.unicode) {
-            phrases_.emplace(settings.codePage, settings.phrases);
+        if (CountsExtras(settings) && settings.phrases > 0) {
+            phrases_.emplace(settings.codePage, settings.phrases, settings.unicode);
         }
     }
 
@@ -147,7 +146,7 @@ class CheckedRun {
                 // The detailed outputs' totals count every word, the short ones too.
                 job.words.emplace(settings_.unicode, settings_.details != nullptr);
                 if (phrases_) {
-                    job.phrases.emplace(settings_.codePage, settings_.phrases);
+                    job.phrases.emplace(settings_.codePage, settings_.phrases, settings_.unicode);
                 }
             }
             const bool byField = CountsExtras(settings_) && settings_.byField;
@@ -157,14 +156,13 @@ class CheckedRun {
                 }
                 if (job.words && byField) {
                     job.words->AddFragment(fragment, *ignored, field);
+                } else if (job.words && job.phrases) {
+                    job.words->AddFragment(fragment, *ignored, *job.phrases);
                 } else if (job.words) {
                     job.words->AddFragment(fragment, *ignored);
                 }
                 if (job.fragmentsOfPage) {
                     job.fragmentsOfPage->AddFragment(fragment, *ignored);
-                }
-                if (job.phrases) {
-                    job.phrases->AddFragment(fragment, *ignored);
                 }
             };
             if (byField) {
