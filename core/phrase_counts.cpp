@@ -58,7 +58,7 @@ bool PhraseFolding::Same(std::string_view a, std::string_view b) const {
 PagePhrases::PagePhrases(const CodePage& codePage, int words, bool utf8)
     : folding_(codePage, utf8),
       words_(PhraseWords(words)),
-      counts_(0, FoundHash{}, FoundEqual{this}) {}
+      positions_(0, FoundHash{}, FoundEqual{this}) {}
 
 bool PagePhrases::FoundEqual::operator()(const Found& a, const Found& b) const {
     const std::string_view text = page->text_;
@@ -149,7 +149,13 @@ void PagePhrases::EndFragment() {
         }
         const Found found{begin.begin, static_cast<std::uint32_t>(end.end - begin.begin),
                           FinishHash(hash)};
-        ++counts_[found];
+        const auto [at, added] =
+            positions_.try_emplace(found, static_cast<std::uint32_t>(distinct_.size()));
+        if (added) {
+            distinct_.push_back({found, 1});
+        } else {
+            ++distinct_[at->second].count;
+        }
         ++counted_;
     }
 }
@@ -160,13 +166,27 @@ PhraseCounter::PhraseCounter(const CodePage& codePage, int words, bool utf8)
       counts_(0, KeyHash{}, KeyEqual{folding_}) {}
 
 void PhraseCounter::Add(const PagePhrases& page) {
-    for (const auto& [found, count] : page.counts_) {
-        const Key key{page.text_.data() + found.offset, found.size, found.hash};
+    const std::vector<PagePhrases::Counted>& distinct = page.distinct_;
+    const auto keyAt = [&](std::size_t i) {
+        const PagePhrases::Found& found = distinct[i].found;
+        return Key{page.text_.data() + found.offset, found.size, found.hash};
+    };
+    // The table outgrows the cache: the places of the next phrases are
+    // fetched while this one is looked up.
+    constexpr std::size_t kAhead = 8;
+    for (std::size_t i = 0; i < std::min(kAhead, distinct.size()); ++i) {
+        counts_.prefetch(keyAt(i));
+    }
+    for (std::size_t i = 0; i < distinct.size(); ++i) {
+        if (i + kAhead < distinct.size()) {
+            counts_.prefetch(keyAt(i + kAhead));
+        }
+        const Key key = keyAt(i);
         // The text is copied only for a phrase not seen before.
         auto at = counts_.lazy_emplace(key, [&](const auto& construct) {
             construct(Key{text_.Add(key.Text()).data(), key.size, key.hash}, std::int64_t{0});
         });
-        at->second += count;
+        at->second += distinct[i].count;
     }
     counted_ += page.counted_;
 }

@@ -100,8 +100,14 @@ class PagePhrases {
     std::size_t fragmentStart_ = 0;
     std::vector<WordSpan> spans_;  // of the fragment being added
     std::string scratch_;          // a word after its edits
-    // Each distinct phrase of the page with its count, in the order first seen.
-    absl::flat_hash_map<Found, std::int64_t, FoundHash, FoundEqual> counts_;
+    struct Counted {
+        Found found;
+        std::int64_t count;
+    };
+    // Each distinct phrase of the page with its count, in the order first
+    // seen, and where it stands in that list.
+    std::vector<Counted> distinct_;
+    absl::flat_hash_map<Found, std::uint32_t, FoundHash, FoundEqual> positions_;
     std::int64_t counted_ = 0;
 };
 
