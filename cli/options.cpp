@@ -326,8 +326,8 @@ Options ParseOptions(const std::vector<std::string>& args) {
     if (options.phrases > 0 && options.byField) {
         throw UsageError("--by-field splits the word table: it does not go with --phrases");
     }
-    if ((options.phrases > 0 || options.byField) && options.dropRepeatedShare > 0) {
-        throw UsageError("--drop-repeated does not go with --phrases or --by-field");
+    if (options.byField && options.dropRepeatedShare > 0) {
+        throw UsageError("--drop-repeated does not go with --by-field");
     }
     if ((options.phrases > 0 || options.byField) && !options.context.empty()) {
         throw UsageError(

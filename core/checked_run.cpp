@@ -142,6 +142,9 @@ class CheckedRun {
             const IgnoreSet* ignored = ignored_ ? &ignored_->ForPage(*job.page) : nullptr;
             if (ignored != nullptr && repeated_) {
                 job.fragmentsOfPage.emplace(settings_.unicode);
+                if (phrases_) {
+                    job.fragmentsOfPage->KeepPhrases(settings_.codePage, settings_.phrases);
+                }
             } else if (ignored != nullptr) {
                 // The detailed outputs' totals count every word, the short ones too.
                 job.words.emplace(settings_.unicode, settings_.details != nullptr);
@@ -306,6 +309,9 @@ class CheckedRun {
         }
         if (job.fragmentsOfPage) {
             repeated_->AddPage(job.entry.path, *job.fragmentsOfPage);
+            if (phrases_) {
+                repeated_->AddPagePhrases(*job.fragmentsOfPage);
+            }
         }
         if (job.phrases) {
             phrases_->Add(*job.phrases);
@@ -331,10 +337,16 @@ class CheckedRun {
             },
             [&](std::string_view spelling, std::int32_t count) {
                 grouper_.Add(spelling, count);
-                if (details != nullptr) {
+                // The phrase table takes the groups' details' place.
+                if (details != nullptr && !phrases_) {
                     details->Add(spelling, count);
                 }
             });
+        if (phrases_) {
+            repeated_->MergeKeptPhrases([&](std::string_view phrase, std::int32_t count) {
+                phrases_->AddPhrase(phrase, count);
+            });
+        }
         if (settings_.dropped != nullptr) {
             *settings_.dropped = dropped;
         }

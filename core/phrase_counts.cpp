@@ -19,6 +19,13 @@ constexpr std::int64_t kMinShownCount = 3;
 // function of the text alone (an edit may leave a blank inside a word).
 constexpr std::uint64_t kHashBase = 0x100000001B3ULL;
 
+std::uint64_t HashBytes(std::string_view bytes, std::uint64_t hash = 0) {
+    for (const char byte : bytes) {
+        hash = hash * kHashBase + static_cast<unsigned char>(byte);
+    }
+    return hash;
+}
+
 std::uint32_t FinishHash(std::uint64_t hash) {
     // The last step of MurmurHash3: every bit of the sum reaches the top.
     hash ^= hash >> 33;
@@ -93,13 +100,11 @@ void PagePhrases::StartFragment() {
 }
 
 void PagePhrases::HashUpper(std::string_view upper, WordSpan& span) const {
-    std::uint64_t hash = 0;
     std::uint64_t power = 1;
-    for (const char byte : upper) {
-        hash = hash * kHashBase + static_cast<unsigned char>(byte);
+    for (std::size_t i = 0; i < upper.size(); ++i) {
         power *= kHashBase;
     }
-    span.hash = hash;
+    span.hash = HashBytes(upper);
     span.power = power;
 }
 
@@ -189,6 +194,23 @@ void PhraseCounter::Add(const PagePhrases& page) {
         at->second += distinct[i].count;
     }
     counted_ += page.counted_;
+}
+
+void PhraseCounter::AddPhrase(std::string_view text, std::int64_t count) {
+    std::uint64_t hash = 0;
+    if (folding_.Utf8()) {
+        hash = HashBytes(UpperUtf8(text));
+    } else {
+        for (const char byte : text) {
+            hash = hash * kHashBase + folding_.Page().UpperByte(static_cast<unsigned char>(byte));
+        }
+    }
+    const Key key{text.data(), static_cast<std::uint32_t>(text.size()), FinishHash(hash)};
+    auto at = counts_.lazy_emplace(key, [&](const auto& construct) {
+        construct(Key{text_.Add(text).data(), key.size, key.hash}, std::int64_t{0});
+    });
+    at->second += count;
+    counted_ += count;
 }
 
 void PhraseCounter::AddFragment(std::string_view fragment, const IgnoreSet& ignored) {

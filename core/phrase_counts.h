@@ -70,6 +70,15 @@ class PagePhrases {
     void AddWord(std::string_view word, bool ignored);
     void EndFragment();
 
+    // Each distinct phrase as first seen, with its count, in that order.
+    template <typename Visit>
+    void ForEachDistinct(Visit visit) const {
+        for (const Counted& phrase : distinct_) {
+            visit(std::string_view(text_).substr(phrase.found.offset, phrase.found.size),
+                  phrase.count);
+        }
+    }
+
   private:
     friend class PhraseCounter;
     struct WordSpan {
@@ -121,6 +130,8 @@ class PhraseCounter {
     PhraseCounter(const CodePage& codePage, int words, bool utf8 = false);
 
     void Add(const PagePhrases& page);
+    // A phrase counted apart from its page (as its words joined by blanks).
+    void AddPhrase(std::string_view text, std::int64_t count);
     // One fragment as a page of its own.
     void AddFragment(std::string_view fragment, const IgnoreSet& ignored);
 

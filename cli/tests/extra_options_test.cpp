@@ -233,7 +233,7 @@ INSTANTIATE_TEST_SUITE_P(
         MisuseCase{"WithList", {"--by-field", "--dir", ".", "--list"}, kWithNothingElse},
         MisuseCase{"WithDropRepeated",
                    {"--checked", "--by-field", "--drop-repeated", "a.html"},
-                   "--drop-repeated does not go with --phrases or --by-field"}),
+                   "--drop-repeated does not go with --by-field"}),
     [](const auto& testInfo) { return testInfo.param.name; });
 
 }  // namespace

@@ -3,6 +3,7 @@
 // code page and in the Unicode reading.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 #include "core/checked_run.h"
@@ -76,7 +77,7 @@ class PhraseRunTest : public ::testing::Test {
     // The phrases of the pages by the checked-files run, and the fragments it
     // read them from.
     Phrases CheckedRun(const Lines& pages, bool unicode, int words, unsigned threads,
-                       Lines* fragments = nullptr) const {
+                       Lines* fragments = nullptr, int dropRepeatedShare = 0) const {
         GroupDetails details;
         Buffers buffers(Cp1251());
         std::vector<FileEntry> entries;
@@ -86,8 +87,9 @@ class PhraseRunTest : public ::testing::Test {
         CheckedRunOptions options;
         options.threads = threads;
         options.keepFragments = fragments != nullptr;
-        EXPECT_EQ(RunCheckedPages(entries, Settings(unicode, words, details), buffers, options),
-                  RunOutcome::Finished);
+        RunSettings settings = Settings(unicode, words, details);
+        settings.dropRepeatedShare = dropRepeatedShare;
+        EXPECT_EQ(RunCheckedPages(entries, settings, buffers, options), RunOutcome::Finished);
         if (fragments != nullptr) {
             *fragments = buffers.fragments.Lines();
         }
@@ -238,6 +240,57 @@ TEST_F(PhraseRunTest, EveryRunAgreesWithThePlainCountOnGeneratedPages) {
     }
     EXPECT_GT(shown, 100);
 }
+
+// ---- Page furniture left out ----
+
+const char* const kMenu = "<ul><li>Home</li><li>Gardens</li><li>Contact</li></ul>\n";
+const char* const kFooter = "<p>Copyright Gardening Club, gardens since 1990</p>\n";
+
+struct FurnitureCase {
+    const char* name;
+    int footerOn;  // of three pages, the first ones
+    bool footerLeftOut;
+};
+
+class FurniturePhraseTest : public PhraseRunTest,
+                            public ::testing::WithParamInterface<FurnitureCase> {};
+
+// The phrases of a site with its furniture left out are those of the same
+// site written without it.
+TEST_P(FurniturePhraseTest, APhraseOfFurnitureIsNotCounted) {
+    const FurnitureCase& test = GetParam();
+    Lines pages;
+    Lines barePages;
+    for (int i = 0; i < 3; ++i) {
+        const std::string own = "<p>Tomatoes like warm gardens, tomatoes like water " +
+                                std::to_string(i) + "</p>\n<p>Roses and rosehips, page " +
+                                std::to_string(i) + "</p>\n";
+        const std::string footer = i < test.footerOn ? kFooter : "";
+        pages.push_back(
+            dir_.Write(std::to_string(i) + ".html",
+                       "<html><body>\n" + std::string(kMenu) + own + footer + "</body></html>\n"));
+        barePages.push_back(dir_.Write(
+            "bare" + std::to_string(i) + ".html",
+            "<html><body>\n" + own + (test.footerLeftOut ? "" : footer) + "</body></html>\n"));
+    }
+    for (const int words : {2, 3}) {
+        const Phrases bare = CheckedRun(barePages, false, words, 1);
+        EXPECT_FALSE(bare.rows.empty());
+        for (const unsigned threads : {1u, 3u}) {
+            SCOPED_TRACE(std::to_string(words) + " words, " + std::to_string(threads) + " threads");
+            EXPECT_EQ(CheckedRun(pages, false, words, threads, nullptr, 50), bare);
+        }
+    }
+    // Without the filter the footer's phrases are shown.
+    const Phrases all = CheckedRun(pages, false, 2, 1);
+    EXPECT_EQ(std::count(all.rows.begin(), all.rows.end(), "Copyright Gardening=3"),
+              test.footerOn == 3 ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sites, FurniturePhraseTest,
+                         ::testing::Values(FurnitureCase{"FooterOnEveryPage", 3, true},
+                                           FurnitureCase{"FooterOnTooFewPages", 2, false}),
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 }  // namespace
 }  // namespace lexoscope
