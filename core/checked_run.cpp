@@ -146,8 +146,9 @@ class CheckedRun {
                     job.fragmentsOfPage->KeepPhrases(settings_.codePage, settings_.phrases);
                 }
             } else if (ignored != nullptr) {
-                // The detailed outputs' totals count every word, the short ones too.
-                job.words.emplace(settings_.unicode, settings_.details != nullptr);
+                // The detailed outputs' totals count every word, the short ones
+                // too; the phrase table, shown in their place, has no use for them.
+                job.words.emplace(settings_.unicode, settings_.details != nullptr && !phrases_);
                 if (phrases_) {
                     job.phrases.emplace(settings_.codePage, settings_.phrases, settings_.unicode);
                 }
