@@ -326,12 +326,6 @@ Options ParseOptions(const std::vector<std::string>& args) {
     if (options.phrases > 0 && options.byField) {
         throw UsageError("--by-field splits the word table: it does not go with --phrases");
     }
-    if (options.phrases > 0 && options.unicode) {
-        throw UsageError("--phrases reads pages in the code page: it does not go with --unicode");
-    }
-    if (options.phrases > 0 && options.dropRepeatedShare > 0) {
-        throw UsageError("--drop-repeated does not go with --phrases");
-    }
     if ((options.phrases > 0 || options.byField) && !options.context.empty()) {
         throw UsageError(
             "--context lists a word's group: --phrases and --by-field do not go with it");

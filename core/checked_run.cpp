@@ -117,9 +117,8 @@ class CheckedRun {
         } catch (...) {
             ignoreError_ = std::current_exception();
         }
-        // Phrases are split and compared in the code page only.
-        if (CountsExtras(settings) && settings.phrases > 0 && !settings.unicode) {
-            phrases_.emplace(settings.codePage, settings.phrases);
+        if (CountsExtras(settings) && settings.phrases > 0) {
+            phrases_.emplace(settings.codePage, settings.phrases, settings.unicode);
         }
     }
 
@@ -149,12 +148,17 @@ class CheckedRun {
             const IgnoreSet* ignored = ignored_ ? &ignored_->ForPage(*job.page) : nullptr;
             if (ignored != nullptr && repeated_) {
                 // As below: the totals count the short words of kept fragments.
-                job.fragmentsOfPage.emplace(settings_.unicode, settings_.details != nullptr);
-            } else if (ignored != nullptr) {
-                // The detailed outputs' totals count every word, the short ones too.
-                job.words.emplace(settings_.unicode, settings_.details != nullptr);
+                job.fragmentsOfPage.emplace(settings_.unicode,
+                                            settings_.details != nullptr && !phrases_);
                 if (phrases_) {
-                    job.phrases.emplace(settings_.codePage, settings_.phrases);
+                    job.fragmentsOfPage->KeepPhrases(settings_.codePage, settings_.phrases);
+                }
+            } else if (ignored != nullptr) {
+                // The detailed outputs' totals count every word, the short ones
+                // too; the phrase table, shown in their place, has no use for them.
+                job.words.emplace(settings_.unicode, settings_.details != nullptr && !phrases_);
+                if (phrases_) {
+                    job.phrases.emplace(settings_.codePage, settings_.phrases, settings_.unicode);
                 }
             }
             const bool byField = CountsExtras(settings_) && settings_.byField;
@@ -164,6 +168,8 @@ class CheckedRun {
                 }
                 if (job.words && byField) {
                     job.words->AddFragment(fragment, *ignored, field);
+                } else if (job.words && job.phrases) {
+                    job.words->AddFragment(fragment, *ignored, *job.phrases);
                 } else if (job.words) {
                     job.words->AddFragment(fragment, *ignored);
                 }
@@ -171,9 +177,6 @@ class CheckedRun {
                     job.fragmentsOfPage->AddFragment(fragment, *ignored, field);
                 } else if (job.fragmentsOfPage) {
                     job.fragmentsOfPage->AddFragment(fragment, *ignored);
-                }
-                if (job.phrases) {
-                    job.phrases->AddFragment(fragment, *ignored);
                 }
             };
             if (byField) {
@@ -338,6 +341,9 @@ class CheckedRun {
         }
         if (job.fragmentsOfPage) {
             repeated_->AddPage(job.entry.path, *job.fragmentsOfPage);
+            if (phrases_) {
+                repeated_->AddPagePhrases(*job.fragmentsOfPage);
+            }
         }
         if (job.phrases) {
             phrases_->Add(*job.phrases);
@@ -366,10 +372,16 @@ class CheckedRun {
             },
             [&](std::string_view spelling, std::int32_t count) {
                 grouper_.Add(spelling, count);
-                if (details != nullptr) {
+                // The phrase table takes the groups' details' place.
+                if (details != nullptr && !phrases_) {
                     details->Add(spelling, count);
                 }
             });
+        if (phrases_) {
+            repeated_->MergeKeptPhrases([&](std::string_view phrase, std::int32_t count) {
+                phrases_->AddPhrase(phrase, count);
+            });
+        }
         if (settings_.dropped != nullptr) {
             *settings_.dropped = dropped;
         }

@@ -61,11 +61,11 @@ void StripAndCountWithExtras(const std::string& path, const RunSettings& setting
     if (settings.phrases == 0) {
         details.Finish(grouper);
     } else {
-        PagePhrases page(settings.codePage, settings.phrases);
+        PagePhrases page(settings.codePage, settings.phrases, settings.unicode);
         for (const std::string& fragment : fragments) {
             page.AddFragment(fragment, ignored);
         }
-        PhraseCounter phrases(settings.codePage, settings.phrases);
+        PhraseCounter phrases(settings.codePage, settings.phrases, settings.unicode);
         phrases.Add(page);
         details.SetPhrases(phrases.Table());
     }

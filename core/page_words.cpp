@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "core/phrase_counts.h"
 #include "core/unicode_text.h"
 #include "core/unicode_words.h"
 
@@ -17,53 +18,85 @@ constexpr std::size_t kShortWord = 3;
 
 void PageWords::AddFragment(std::string_view fragment, const IgnoreSet& ignored) {
     if (utf8_) {
-        AddUtf8Fragment(fragment, ignored);
-        return;
+        AddUtf8Fragment(fragment, ignored, nullptr);
+    } else {
+        AddCodePageFragment(fragment, ignored, nullptr);
     }
+}
+
+void PageWords::AddFragment(std::string_view fragment, const IgnoreSet& ignored,
+                            PagePhrases& phrases) {
+    phrases.StartFragment();
+    if (utf8_) {
+        AddUtf8Fragment(fragment, ignored, &phrases);
+    } else {
+        AddCodePageFragment(fragment, ignored, &phrases);
+    }
+    phrases.EndFragment();
+}
+
+void PageWords::AddCodePageFragment(std::string_view fragment, const IgnoreSet& ignored,
+                                    PagePhrases* phrases) {
     fragment = fragment.substr(0, kReadFragmentLength);
     // Nothing of at most three characters is counted, and every word is at
-    // most as long as its fragment.
+    // most as long as its fragment; nor does such a fragment hold two words.
     if (fragment.size() <= kShortWord && !keepShort_) {
         return;
     }
     const std::string_view kept = text_.Add(fragment);
     ForEachWordOf(kept, [&](std::string_view piece) {
-        if (piece.size() <= kShortWord && !NeedsCharacterEdits(piece) && !keepShort_) {
-            return;  // the edits only shorten a word
-        }
-        if (ignored.Contains(piece)) {
+        const bool edits = NeedsCharacterEdits(piece);
+        // The edits only shorten a word; a phrase takes the short ones too.
+        const bool tooShort = piece.size() <= kShortWord && !edits && !keepShort_;
+        if (tooShort && phrases == nullptr) {
             return;
         }
-        if (!NeedsCharacterEdits(piece)) {
+        const bool ignoredWord = ignored.Contains(piece);
+        std::string_view word = piece;
+        if (edits) {
+            edited_.assign(piece);
+            EditCharacters(edited_);
+            word = edited_;
+        }
+        if (phrases != nullptr) {
+            phrases->AddWord(word, ignoredWord);
+        }
+        if (tooShort || ignoredWord) {
+            return;
+        }
+        if (!edits) {
             Count(piece);
-            return;
-        }
-        std::string word(piece);
-        EditCharacters(word);
-        if (word.size() > kShortWord || keepShort_) {
+        } else if (word.size() > kShortWord || keepShort_) {
             Count(text_.Add(word));
         }
     });
 }
 
-void PageWords::AddUtf8Fragment(std::string_view fragment, const IgnoreSet& ignored) {
+void PageWords::AddUtf8Fragment(std::string_view fragment, const IgnoreSet& ignored,
+                                PagePhrases* phrases) {
     // Even a short fragment may hold a spaceless word.
     fragment = ReadBackPart(fragment, true);
     const std::string_view kept = text_.Add(fragment);
     ForEachUnicodeWordOf(kept, [&](std::string_view piece) {
-        if (!IsCountedUnicodeWord(piece) && !NeedsCharacterEdits(piece) && !keepShort_) {
+        const bool edits = NeedsCharacterEdits(piece);
+        const bool tooShort = !IsCountedUnicodeWord(piece) && !edits && !keepShort_;
+        if (tooShort && phrases == nullptr) {
             return;
         }
-        if (ignored.Contains(piece)) {
+        const bool ignoredWord = ignored.Contains(piece);
+        std::string_view word = piece;
+        if (edits) {
+            edited_.assign(piece);
+            EditCharacters(edited_);
+            word = edited_;
+        }
+        if (phrases != nullptr) {
+            phrases->AddWord(word, ignoredWord);
+        }
+        if (tooShort || ignoredWord) {
             return;
         }
-        if (!NeedsCharacterEdits(piece)) {
-            Count(piece);
-            return;
-        }
-        std::string word(piece);
-        EditCharacters(word);
-        Count(text_.Add(word));
+        Count(edits ? text_.Add(word) : piece);
     });
 }
 

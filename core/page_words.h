@@ -13,6 +13,8 @@
 
 namespace lexoscope {
 
+class PagePhrases;
+
 // The words of one page as the word step sees them (split, ignore list,
 // character edits), counted by spelling in order of first occurrence. Words
 // of three characters or fewer are left out: they never group (in UTF-8, but
@@ -38,6 +40,9 @@ class PageWords {
     // The same, noting the field the fragment stood in; fields are kept once
     // a fragment is added this way.
     void AddFragment(std::string_view fragment, const IgnoreSet& ignored, PageField field);
+    // The same, handing the fragment's words to the phrases as well: the
+    // fragment is split once for both.
+    void AddFragment(std::string_view fragment, const IgnoreSet& ignored, PagePhrases& phrases);
 
     // In order of first occurrence on the page.
     const std::vector<Spelling>& Spellings() const { return spellings_; }
@@ -46,7 +51,9 @@ class PageWords {
 
   private:
     void Count(std::string_view word);
-    void AddUtf8Fragment(std::string_view fragment, const IgnoreSet& ignored);
+    void AddCodePageFragment(std::string_view fragment, const IgnoreSet& ignored,
+                             PagePhrases* phrases);
+    void AddUtf8Fragment(std::string_view fragment, const IgnoreSet& ignored, PagePhrases* phrases);
 
     bool utf8_ = false;
     bool keepShort_ = false;
@@ -56,6 +63,7 @@ class PageWords {
     bool byField_ = false;
     PageField field_ = PageField::Body;  // of the fragment being added
     std::vector<SpellingFields> fields_;
+    std::string edited_;  // scratch: a word after its edits
 };
 
 }  // namespace lexoscope

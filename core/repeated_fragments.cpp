@@ -4,6 +4,7 @@
 #include <xxhash.h>
 
 #include "core/error.h"
+#include "core/phrase_counts.h"
 #include "core/unicode_words.h"
 
 namespace lexoscope {
@@ -58,6 +59,20 @@ void PageFragments::AddFragment(std::string_view fragment, const IgnoreSet& igno
     }
     entry.spellingCount = static_cast<std::uint32_t>(spellings_.size() - start);
     fragments_.push_back(entry);
+    if (phraseWords_ > 0) {
+        KeepPhrasesOf(kept, ignored);
+    }
+}
+
+void PageFragments::KeepPhrasesOf(std::string_view fragment, const IgnoreSet& ignored) {
+    PagePhrases phrases(*phraseCodePage_, phraseWords_, utf8_);
+    phrases.AddFragment(fragment, ignored);
+    PhraseRange range{.first = static_cast<std::uint32_t>(phrases_.size()), .count = 0};
+    phrases.ForEachDistinct([&](std::string_view text, std::int64_t count) {
+        phrases_.push_back({text_.Add(text), static_cast<std::int32_t>(count)});
+    });
+    range.count = static_cast<std::uint32_t>(phrases_.size() - range.first);
+    phraseRanges_.push_back(range);
 }
 
 bool PageFragments::IsShort(std::string_view word) const {
@@ -179,6 +194,46 @@ DroppedFragments RepeatedFragments::MergeKeptWithFields(
             add(spellingTexts_[spelling.spelling], spelling.count, fieldsOfOrder_[occurrence]);
         }
     });
+}
+
+void RepeatedFragments::AddPagePhrases(const PageFragments& page) {
+    for (std::size_t i = 0; i < page.Fragments().size(); ++i) {
+        const std::uint32_t known = indexOf_.find(page.Fragments()[i].key)->second;
+        if (known < knownPhrases_.size()) {
+            continue;  // seen on an earlier page, or earlier on this one
+        }
+        // Fragments new to the run come in page order, as AddPage added them.
+        const PageFragments::PhraseRange range = page.PhraseRanges()[i];
+        knownPhrases_.push_back({static_cast<std::uint32_t>(phrases_.size()), range.count});
+        for (std::uint32_t p = 0; p < range.count; ++p) {
+            const PageFragments::Phrase& phrase = page.Phrases()[range.first + p];
+            const auto found = phraseIds_.find(phrase.text);
+            std::uint32_t id = 0;
+            if (found != phraseIds_.end()) {
+                id = found->second;
+            } else {
+                id = static_cast<std::uint32_t>(phraseTexts_.size());
+                const std::string_view kept = phraseText_.Add(phrase.text);
+                phraseIds_.emplace(kept, id);
+                phraseTexts_.push_back(kept);
+            }
+            phrases_.push_back({id, phrase.count});
+        }
+    }
+}
+
+void RepeatedFragments::MergeKeptPhrases(
+    const std::function<void(std::string_view phrase, std::int32_t count)>& add) const {
+    for (const std::uint32_t known : order_) {
+        if (IsFurniture(known_[known])) {
+            continue;
+        }
+        const PageFragments::PhraseRange range = knownPhrases_[known];
+        for (std::uint32_t p = 0; p < range.count; ++p) {
+            const PhraseCount& phrase = phrases_[range.first + p];
+            add(phraseTexts_[phrase.phrase], phrase.count);
+        }
+    }
 }
 
 }  // namespace lexoscope

@@ -52,6 +52,24 @@ class PageFragments {
     // stand in a heading and in the body.
     void AddFragment(std::string_view fragment, const IgnoreSet& ignored, PageField field);
 
+    // Also keeps each distinct fragment's phrases of this many words, as
+    // PagePhrases counts them; asked before the first fragment.
+    void KeepPhrases(const CodePage& codePage, int words) {
+        phraseCodePage_ = &codePage;
+        phraseWords_ = words;
+    }
+    struct Phrase {
+        std::string_view text;
+        std::int32_t count;
+    };
+    struct PhraseRange {
+        std::uint32_t first = 0;  // into Phrases()
+        std::uint32_t count = 0;
+    };
+    const std::vector<Phrase>& Phrases() const { return phrases_; }
+    // Parallel to Fragments(), when phrases are kept.
+    const std::vector<PhraseRange>& PhraseRanges() const { return phraseRanges_; }
+
     // Distinct, in order of first occurrence on the page.
     const std::vector<Fragment>& Fragments() const { return fragments_; }
     // Every fragment of the page in page order, as an index into Fragments().
@@ -74,6 +92,11 @@ class PageFragments {
     std::vector<PageWords::Spelling> spellings_;
     TextViewMap<std::uint32_t> positionInFragment_;  // of the fragment being added
     std::vector<PageField> fieldsOfOrder_;
+    void KeepPhrasesOf(std::string_view fragment, const IgnoreSet& ignored);
+    const CodePage* phraseCodePage_ = nullptr;
+    int phraseWords_ = 0;
+    std::vector<Phrase> phrases_;
+    std::vector<PhraseRange> phraseRanges_;
 };
 
 // What a run left out as page furniture.
@@ -111,6 +134,14 @@ class RepeatedFragments {
 
     static constexpr std::uint32_t kFewestPages = 3;
 
+    // The phrases of the page just added (after AddPage), kept once for each
+    // fragment not seen before.
+    void AddPagePhrases(const PageFragments& page);
+    // After the last page: the phrases of every fragment that is not
+    // furniture, in the order MergeKept hands on the words.
+    void MergeKeptPhrases(
+        const std::function<void(std::string_view phrase, std::int32_t count)>& add) const;
+
   private:
     struct Known {
         std::uint32_t pages = 0;
@@ -144,6 +175,16 @@ class RepeatedFragments {
     // Parallel to order_ when the pages came with their fields: one byte per
     // occurrence, as one text may stand in different fields.
     std::vector<PageField> fieldsOfOrder_;
+    // Phrases, when kept: each known fragment's, by text id.
+    struct PhraseCount {
+        std::uint32_t phrase;  // into phraseTexts_
+        std::int32_t count;
+    };
+    std::vector<PageFragments::PhraseRange> knownPhrases_;  // parallel to known_
+    std::vector<PhraseCount> phrases_;
+    TextArena phraseText_;
+    TextViewMap<std::uint32_t> phraseIds_;
+    std::vector<std::string_view> phraseTexts_;
 };
 
 }  // namespace lexoscope

@@ -298,10 +298,14 @@ std::int32_t UnicodeGrouping::GroupOf(std::string_view spelling) const {
     return impl_->GroupOf(spelling);
 }
 
-int CompareUtf8NoCase(std::string_view a, std::string_view b) {
+std::string Utf8SortKey(std::string_view text) {
     static const UnicodeCollator collator;
-    const std::string keyA = collator.SortKey(a);
-    const std::string keyB = collator.SortKey(b);
+    return collator.SortKey(text);
+}
+
+int CompareUtf8NoCase(std::string_view a, std::string_view b) {
+    const std::string keyA = Utf8SortKey(a);
+    const std::string keyB = Utf8SortKey(b);
     return keyA < keyB ? -1 : keyA > keyB ? 1 : 0;
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -43,5 +44,8 @@ bool UnicodeStemMatch(std::string_view head, std::string_view candidate);
 // CompareNoCase over all of Unicode, for UTF-8 texts: the order of the
 // groups of equal count.
 int CompareUtf8NoCase(std::string_view a, std::string_view b);
+
+// The sort key of that order: keys compare as the texts do.
+std::string Utf8SortKey(std::string_view text);
 
 }  // namespace lexoscope

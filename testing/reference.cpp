@@ -2,11 +2,16 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <map>
+#include <tuple>
+#include <utility>
 
 #include "core/text.h"
 #include "core/unicode_groups.h"
+#include "core/unicode_text.h"
 #include "core/unicode_words.h"
 #include "core/word_groups.h"
+#include "core/word_list.h"
 
 namespace lexoscope::reference {
 
@@ -100,6 +105,81 @@ void ApplyIgnoreList(const CodePage& codePage, const std::vector<std::string>& e
             words.erase(equal);
         }
     }
+}
+
+PhraseRows CountPhrases(const CodePage& codePage, const std::vector<std::string>& fragments,
+                        const std::vector<std::string>& ignoreEntries, int words, bool utf8) {
+    const auto upper = [&](std::string_view text) {
+        if (utf8) {
+            return UpperUtf8(text);
+        }
+        std::string upperText(text);
+        for (char& byte : upperText) {
+            byte = static_cast<char>(codePage.UpperByte(static_cast<unsigned char>(byte)));
+        }
+        return upperText;
+    };
+    struct Word {
+        std::string text;
+        bool ignored;
+    };
+    std::map<std::string, std::pair<std::string, std::int64_t>> byUpper;  // first seen, count
+    PhraseRows result;
+    for (const std::string& fragment : fragments) {
+        std::vector<Word> list;
+        const auto take = [&](std::string_view piece) {
+            bool ignored = false;
+            for (const std::string& entry : ignoreEntries) {
+                ignored = ignored || upper(entry) == upper(piece);
+            }
+            std::string word(piece);
+            EditCharacters(word);
+            if (!word.empty()) {
+                list.push_back({word, ignored});
+            }
+        };
+        if (utf8) {
+            ForEachUnicodeWordOf(fragment, take);
+        } else {
+            ForEachWordOf(fragment, take);
+        }
+        const auto length = static_cast<std::size_t>(words);
+        for (std::size_t first = 0; first + length <= list.size(); ++first) {
+            if (list[first].ignored || list[first + length - 1].ignored) {
+                continue;
+            }
+            std::string text = list[first].text;
+            for (std::size_t i = first + 1; i < first + length; ++i) {
+                text += " " + list[i].text;
+            }
+            auto& [firstSeen, count] = byUpper[upper(text)];
+            if (count == 0) {
+                firstSeen = text;
+            }
+            ++count;
+            ++result.counted;
+        }
+    }
+    struct Shown {
+        std::string text;
+        std::int64_t count;
+        std::string sortKey;
+    };
+    std::vector<Shown> shown;
+    for (const auto& [key, phrase] : byUpper) {
+        if (phrase.second >= 3) {
+            shown.push_back({phrase.first, phrase.second,
+                             utf8 ? Utf8SortKey(phrase.first) : codePage.SortKey(phrase.first)});
+        }
+    }
+    std::sort(shown.begin(), shown.end(), [](const Shown& a, const Shown& b) {
+        return std::tie(a.count, a.sortKey, a.text) > std::tie(b.count, b.sortKey, b.text);
+    });
+    for (const Shown& phrase : shown) {
+        result.rows.push_back(phrase.text + "=" + std::to_string(phrase.count));
+    }
+    result.distinct = static_cast<std::int64_t>(byUpper.size());
+    return result;
 }
 
 }  // namespace lexoscope::reference

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -21,5 +22,17 @@ void GroupUtf8Words(std::vector<std::string> words, ResultTable& table);
 // removal.
 void ApplyIgnoreList(const CodePage& codePage, const std::vector<std::string>& entries,
                      std::vector<std::string>& words);
+
+// Phrases of a number of words, each fragment's words listed and every run
+// of them joined by blanks, compared by whole upper-case texts in an ordered
+// map; an ignore entry marks a word when the upper-case forms are equal.
+// Rows as "text=count", in table order.
+struct PhraseRows {
+    std::vector<std::string> rows;
+    std::int64_t counted = 0;
+    std::int64_t distinct = 0;
+};
+PhraseRows CountPhrases(const CodePage& codePage, const std::vector<std::string>& fragments,
+                        const std::vector<std::string>& ignoreEntries, int words, bool utf8);
 
 }  // namespace lexoscope::reference

@@ -17,6 +17,13 @@ const char* const kTeaPage =
     "<p>Black tea is tea</p>\n"
     "<img src=\"a.png\" alt=\"black tea\">\n";
 
+// In the Unicode reading: "Зелёный чай" three times in any letter case, of
+// four counted ("и" never was a word).
+const char* const kUnicodeTeaPage =
+    "<meta charset=\"utf-8\">\n"
+    "<p>Зелёный чай и зелёный ЧАЙ</p>\n"
+    "<p>ЗЕЛЁНЫЙ Чай</p>\n";
+
 // Every field once for "Alpha"; the other words in the fields their names
 // tell.
 const char* const kEveryFieldPage =
@@ -98,6 +105,14 @@ INSTANTIATE_TEST_SUITE_P(
                   "}\n"},
         // None of three words is seen three times.
         ExtraCase{"PhrasesOfThreeWords", kTeaPage, {"--phrases", "3"}, ""},
+        ExtraCase{"PhrasesInUnicode",
+                  kUnicodeTeaPage,
+                  {"--phrases", "2", "--unicode"},
+                  "Зелёный чай=3\n"},
+        ExtraCase{"PhrasesInUnicodeCsv",
+                  kUnicodeTeaPage,
+                  {"--unicode", "--phrases", "2", "--format", "csv"},
+                  "phrase,count,share\r\nЗелёный чай,3,75.00\r\n"},
         ExtraCase{"FieldsText",
                   kEveryFieldPage,
                   {"--by-field", "--keywords"},
@@ -215,13 +230,7 @@ INSTANTIATE_TEST_SUITE_P(
         MisuseCase{"WithPerPage",
                    {"--by-field", "--format", "json", "--per-page", "a.html"},
                    kWithNothingElse},
-        MisuseCase{"WithList", {"--by-field", "--dir", ".", "--list"}, kWithNothingElse},
-        MisuseCase{"PhrasesInUnicode",
-                   {"--phrases", "2", "--unicode", "a.html"},
-                   "--phrases reads pages in the code page: it does not go with --unicode"},
-        MisuseCase{"PhrasesWithDropRepeated",
-                   {"--checked", "--phrases", "2", "--drop-repeated", "a.html"},
-                   "--drop-repeated does not go with --phrases"}),
+        MisuseCase{"WithList", {"--by-field", "--dir", ".", "--list"}, kWithNothingElse}),
     [](const auto& testInfo) { return testInfo.param.name; });
 
 }  // namespace

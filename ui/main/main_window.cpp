@@ -422,11 +422,8 @@ void MainWindow::CountCheckedFiles() {
         jobOptions.dropRepeatedShare = share;
         jobOptions.dropped = &dropped;
         jobOptions.stopWords = settings.stopWords;
+        jobOptions.phrases = settings.phrases;
         jobOptions.byField = settings.byField;
-        // Phrases are not counted where repeated fragments are left out.
-        if (share == 0) {
-            jobOptions.phrases = settings.phrases;
-        }
         const RunOutcome outcome = RunCheckedFilesInBackground(
             std::move(entries), {codePage_->Name(), settings.keywords, settings.unicode},
             [&](const CheckedFilesProgress& progress) {

@@ -225,12 +225,11 @@ class MainWindowOptionsTest : public MainWindowFixture {
         QTest::newRow("by field") << 0 << true << false << 0 << QStringList() << fieldCounts;
         QTest::newRow("by field, checked")
             << 0 << true << true << 0 << QStringList() << fieldCounts;
-        // Leaving out repeated fragments (none on one page) keeps the fields;
-        // it counts no phrases, and shows no empty table.
+        // Leaving out repeated fragments (none on one page) keeps both.
         QTest::newRow("by field, leaving out repeated")
             << 0 << true << true << 50 << QStringList() << fieldCounts;
         QTest::newRow("phrases, leaving out repeated")
-            << 2 << false << true << 50 << QStringList() << QStringList();
+            << 2 << false << true << 50 << twoWordPhrases << QStringList();
         // Phrases take the details' place of the groups' own counts.
         QTest::newRow("both") << 2 << true << false << 0 << twoWordPhrases << QStringList();
     }
