@@ -45,30 +45,7 @@ void PageWords::AddCodePageFragment(std::string_view fragment, const IgnoreSet& 
     }
     const std::string_view kept = text_.Add(fragment);
     ForEachWordOf(kept, [&](std::string_view piece) {
-        const bool edits = NeedsCharacterEdits(piece);
-        // The edits only shorten a word; a phrase takes the short ones too.
-        const bool tooShort = piece.size() <= kShortWord && !edits && !keepShort_;
-        if (tooShort && phrases == nullptr) {
-            return;
-        }
-        const bool ignoredWord = ignored.Contains(piece);
-        std::string_view word = piece;
-        if (edits) {
-            edited_.assign(piece);
-            EditCharacters(edited_);
-            word = edited_;
-        }
-        if (phrases != nullptr) {
-            phrases->AddWord(word, ignoredWord);
-        }
-        if (tooShort || ignoredWord) {
-            return;
-        }
-        if (!edits) {
-            Count(piece);
-        } else if (word.size() > kShortWord || keepShort_) {
-            Count(text_.Add(word));
-        }
+        TakeWord(piece, piece.size() > kShortWord, ignored, phrases);
     });
 }
 
@@ -78,26 +55,40 @@ void PageWords::AddUtf8Fragment(std::string_view fragment, const IgnoreSet& igno
     fragment = ReadBackPart(fragment, true);
     const std::string_view kept = text_.Add(fragment);
     ForEachUnicodeWordOf(kept, [&](std::string_view piece) {
-        const bool edits = NeedsCharacterEdits(piece);
-        const bool tooShort = !IsCountedUnicodeWord(piece) && !edits && !keepShort_;
-        if (tooShort && phrases == nullptr) {
-            return;
-        }
-        const bool ignoredWord = ignored.Contains(piece);
-        std::string_view word = piece;
-        if (edits) {
-            edited_.assign(piece);
-            EditCharacters(edited_);
-            word = edited_;
-        }
-        if (phrases != nullptr) {
-            phrases->AddWord(word, ignoredWord);
-        }
-        if (tooShort || ignoredWord) {
-            return;
-        }
-        Count(edits ? text_.Add(word) : piece);
+        TakeWord(piece, IsCountedUnicodeWord(piece), ignored, phrases);
     });
+}
+
+void PageWords::TakeWord(std::string_view piece, bool longEnough, const IgnoreSet& ignored,
+                         PagePhrases* phrases) {
+    const bool edits = NeedsCharacterEdits(piece);
+    // The edits only shorten a word; a phrase takes the short ones too.
+    const bool tooShort = !longEnough && !edits && !keepShort_;
+    if (tooShort && phrases == nullptr) {
+        return;
+    }
+    const bool ignoredWord = ignored.Contains(piece);
+    std::string_view word = piece;
+    if (edits) {
+        edited_.assign(piece);
+        EditCharacters(edited_);
+        word = edited_;
+    }
+    if (phrases != nullptr) {
+        phrases->AddWord(word, ignoredWord);
+    }
+    if (tooShort || ignoredWord) {
+        return;
+    }
+    if (!edits) {
+        Count(piece);
+    } else if (Counts(word)) {
+        Count(text_.Add(word));
+    }
+}
+
+bool PageWords::Counts(std::string_view word) const {
+    return keepShort_ || (utf8_ ? IsCountedUnicodeWord(word) : word.size() > kShortWord);
 }
 
 void PageWords::AddFragment(std::string_view fragment, const IgnoreSet& ignored, PageField field) {
@@ -107,7 +98,7 @@ void PageWords::AddFragment(std::string_view fragment, const IgnoreSet& ignored,
 }
 
 void PageWords::Count(std::string_view word) {
-    if (!keepShort_ && (utf8_ ? !IsCountedUnicodeWord(word) : word.size() <= kShortWord)) {
+    if (!Counts(word)) {
         return;
     }
     const auto [at, added] =

@@ -54,6 +54,12 @@ class PageWords {
     void AddCodePageFragment(std::string_view fragment, const IgnoreSet& ignored,
                              PagePhrases* phrases);
     void AddUtf8Fragment(std::string_view fragment, const IgnoreSet& ignored, PagePhrases* phrases);
+    // One word as split: longEnough, whether it has the length to be counted
+    // before its edits.
+    void TakeWord(std::string_view piece, bool longEnough, const IgnoreSet& ignored,
+                  PagePhrases* phrases);
+    // Whether a word is counted: long enough, or short words are kept.
+    bool Counts(std::string_view word) const;
 
     bool utf8_ = false;
     bool keepShort_ = false;
