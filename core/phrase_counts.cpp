@@ -220,17 +220,25 @@ void PhraseCounter::AddFragment(std::string_view fragment, const IgnoreSet& igno
 }
 
 PhraseTable PhraseCounter::Table() const {
+    // Counted first, so that nothing is moved while the rows grow.
+    std::size_t shownCount = 0;
+    for (const auto& [phrase, count] : counts_) {
+        shownCount += count >= kMinShownCount ? 1 : 0;
+    }
     struct Shown {
         std::string_view text;
         std::int64_t count;
-        std::string sortKey;
+        std::string_view sortKey;
     };
     std::vector<Shown> shown;
+    shown.reserve(shownCount);
+    TextArena sortKeys;
     for (const auto& [phrase, count] : counts_) {
         if (count >= kMinShownCount) {
-            shown.push_back({phrase.Text(), count,
-                             folding_.Utf8() ? Utf8SortKey(phrase.Text())
-                                             : folding_.Page().SortKey(phrase.Text())});
+            shown.push_back(
+                {phrase.Text(), count,
+                 sortKeys.Add(folding_.Utf8() ? Utf8SortKey(phrase.Text())
+                                              : folding_.Page().SortKey(phrase.Text()))});
         }
     }
     // As the word table: most frequent first, equal counts in descending
@@ -249,6 +257,7 @@ PhraseTable PhraseCounter::Table() const {
     table.words = words_;
     table.counted = counted_;
     table.distinct = static_cast<std::int64_t>(counts_.size());
+    table.rows.reserve(shown.size());
     for (const Shown& phrase : shown) {
         table.rows.push_back({std::string(phrase.text), phrase.count});
     }

@@ -7,6 +7,7 @@
 
 #include "absl/container/flat_hash_map.h"
 #include "core/codepage.h"
+#include "core/huge_pages.h"
 #include "core/page_words.h"
 #include "core/word_list.h"
 
@@ -161,8 +162,10 @@ class PhraseCounter {
 
     PhraseFolding folding_;
     int words_;
-    TextArena text_;
-    absl::flat_hash_map<Key, std::int64_t, KeyHash, KeyEqual> counts_;
+    TextArena text_{kHugePageSize};
+    absl::flat_hash_map<Key, std::int64_t, KeyHash, KeyEqual,
+                        HugePageAllocator<std::pair<const Key, std::int64_t>>>
+        counts_;
     std::int64_t counted_ = 0;
 };
 
