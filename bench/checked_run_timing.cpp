@@ -1,5 +1,6 @@
 #include "bench/checked_run_timing.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -11,6 +12,8 @@
 #include "core/buffers.h"
 #include "core/checked_run.h"
 #include "core/folder_scan.h"
+#include "core/group_details.h"
+#include "core/phrase_counts.h"
 #include "core/runs.h"
 
 namespace lexoscope::bench {
@@ -48,10 +51,18 @@ std::uint64_t HashOf(const std::vector<std::string>& rows) {
     return hash;
 }
 
+std::vector<std::string> PhraseTexts(const PhraseTable& phrases) {
+    std::vector<std::string> rows;
+    for (const PhraseRow& row : phrases.rows) {
+        rows.push_back(row.text + "\t" + std::to_string(row.count));
+    }
+    return rows;
+}
+
 }  // namespace
 
 bool TimeCheckedRun(const std::string& folder, unsigned threads, unsigned runs,
-                    std::size_t publishAfter) {
+                    std::size_t publishAfter, const TimedRunExtras& extras) {
     std::uint64_t bytes = 0;
     const std::vector<FileEntry> entries = EntriesOf(folder, bytes);
     const double mib = static_cast<double>(bytes) / (1024.0 * 1024.0);
@@ -59,13 +70,23 @@ bool TimeCheckedRun(const std::string& folder, unsigned threads, unsigned runs,
         "checked-files run over %zu pages (%.1f MiB) of %s, %u threads (0: all), tables of "
         "known spellings after %zu new (0: never)\n",
         entries.size(), mib, folder.c_str(), threads, publishAfter);
-    std::printf("  %8s %8s %8s %8s %8s %8s %8s  %s\n", "wall s", "cpu s", "list s", "merge s",
-                "group s", "serial", "ms/MiB", "table");
-    const RunSettings settings{.codePage = Cp1251(), .keywords = false, .ignoreListPath = ""};
+    std::printf("  %8s %8s %8s %8s %8s %8s %8s %8s  %s\n", "wall s", "cpu s", "list s", "merge s",
+                "tables s", "group s", "serial", "ms/MiB", "table");
+    const bool details = extras.phrases > 0 || extras.byField;
     std::uint64_t firstHash = 0;
     bool same = true;
     for (unsigned run = 0; run < runs; ++run) {
         Buffers buffers(Cp1251());
+        GroupDetails groupDetails;
+        DroppedFragments dropped;
+        const RunSettings settings{.codePage = Cp1251(),
+                                   .keywords = false,
+                                   .ignoreListPath = "",
+                                   .details = details ? &groupDetails : nullptr,
+                                   .dropRepeatedShare = extras.dropRepeatedShare,
+                                   .dropped = &dropped,
+                                   .phrases = extras.phrases,
+                                   .byField = extras.byField};
         CheckedRunTimes times;
         CheckedRunOptions options;
         options.threads = threads;
@@ -77,16 +98,22 @@ bool TimeCheckedRun(const std::string& folder, unsigned threads, unsigned runs,
         const double cpu = static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC;
         const double wall =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        const std::uint64_t hash = HashOf(buffers.table.RowTexts());
+        const std::uint64_t hash =
+            HashOf(groupDetails.Phrases() ? PhraseTexts(*groupDetails.Phrases())
+                                          : buffers.table.RowTexts());
         if (run == 0) {
             firstHash = hash;
         }
         same = same && hash == firstHash;
-        const double serial = times.listSeconds + times.mergeSeconds + times.groupingSeconds;
-        std::printf("  %8.3f %8.3f %8.3f %8.3f %8.3f %7.1f%% %8.2f  %016llx, %zu rows\n", wall, cpu,
-                    times.listSeconds, times.mergeSeconds, times.groupingSeconds,
-                    cpu > 0 ? 100.0 * serial / cpu : 0.0, 1000.0 * serial / mib,
-                    static_cast<unsigned long long>(hash), buffers.table.Count());
+        // The two ordered merges run beside each other: the longer one counts.
+        const double serial = times.listSeconds +
+                              std::max(times.mergeSeconds, times.tablesSeconds) +
+                              times.groupingSeconds;
+        std::printf("  %8.3f %8.3f %8.3f %8.3f %8.3f %8.3f %7.1f%% %8.2f  %016llx, %zu rows\n",
+                    wall, cpu, times.listSeconds, times.mergeSeconds, times.tablesSeconds,
+                    times.groupingSeconds, cpu > 0 ? 100.0 * serial / cpu : 0.0,
+                    1000.0 * serial / mib, static_cast<unsigned long long>(hash),
+                    buffers.table.Count());
         std::fflush(stdout);
     }
     if (!same) {

@@ -7,13 +7,22 @@
 // pages run in parallel. Runs outside the benchmark loop, on real pages.
 namespace lexoscope::bench {
 
+// What the timed run counts beside the word table, as the command line's
+// --phrases, --by-field and --drop-repeated ask.
+struct TimedRunExtras {
+    int phrases = 0;
+    bool byField = false;
+    int dropRepeatedShare = 0;
+};
+
 // Runs RunCheckedPages over the pages of a folder and its subfolders (mask
 // "html", the code page windows-1251, no ignore list) runs times on threads
 // threads (0: every core), and prints per run the wall and processor time,
-// the time of each ordered step and a hash of the table, so that thread
-// counts and builds can be compared for identical results; publishAfter as in
-// CheckedRunOptions. Returns false when two runs give different tables.
+// the time of each ordered step and a hash of the table (of the phrase table
+// when phrases are counted), so that thread counts and builds can be compared
+// for identical results; publishAfter as in CheckedRunOptions. Returns false
+// when two runs give different tables.
 bool TimeCheckedRun(const std::string& folder, unsigned threads, unsigned runs,
-                    std::size_t publishAfter);
+                    std::size_t publishAfter, const TimedRunExtras& extras = {});
 
 }  // namespace lexoscope::bench

@@ -14,6 +14,7 @@
 //   --sweep=COUNT
 //       compares product and reference on COUNT small lists of seeds 1..COUNT;
 //   --time-checked-run=FOLDER [--threads=N] [--runs=N] [--publish-after=N]
+//                      [--phrases=N] [--by-field] [--drop-repeated=SHARE]
 //       times the ordered (serial) steps of a checked-files run over the
 //       folder's pages and prints a hash of each run's table.
 // Everything else goes to Google Benchmark (--benchmark_filter=... and so on).
@@ -47,6 +48,7 @@ struct CheckOptions {
     unsigned threads = 0;  // every core
     unsigned runs = 3;
     std::size_t publishAfter = lexoscope::CheckedRunOptions{}.publishSpellingsAfter;
+    lexoscope::bench::TimedRunExtras extras;
 };
 
 std::optional<std::string_view> ValueOf(std::string_view arg, std::string_view option) {
@@ -91,6 +93,12 @@ CheckOptions TakeCheckOptions(int& argc, char** argv) {
             options.threads = static_cast<unsigned>(std::stoul(std::string(*threads)));
         } else if (auto publish = ValueOf(arg, "--publish-after")) {
             options.publishAfter = std::stoul(std::string(*publish));
+        } else if (auto phrases = ValueOf(arg, "--phrases")) {
+            options.extras.phrases = std::stoi(std::string(*phrases));
+        } else if (arg == "--by-field") {
+            options.extras.byField = true;
+        } else if (auto dropShare = ValueOf(arg, "--drop-repeated")) {
+            options.extras.dropRepeatedShare = std::stoi(std::string(*dropShare));
         } else if (auto runs = ValueOf(arg, "--runs")) {
             options.runs = static_cast<unsigned>(std::stoul(std::string(*runs)));
         } else if (arg == "--no-reference") {
@@ -113,7 +121,7 @@ int RunChecks(const CheckOptions& options) {
     }
     if (!options.timedFolder.empty()) {
         same = lexoscope::bench::TimeCheckedRun(options.timedFolder, options.threads, options.runs,
-                                                options.publishAfter) &&
+                                                options.publishAfter, options.extras) &&
                same;
     }
     if (!options.wordsFile.empty()) {

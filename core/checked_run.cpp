@@ -211,27 +211,54 @@ class CheckedRun {
         }
     }
 
-    // The ordered step: what the plain run does after each entry. An error
-    // is kept, not thrown, so that the pages still in the pipeline are
-    // released in order; entries after it change nothing.
+    // The ordered steps: what the plain run does after each entry, in two
+    // halves that may run at once, each in list order: the words' grouping,
+    // and the tables beside it (details, phrases, repeated fragments), which
+    // never read the grouping before the end. An error is kept, not thrown,
+    // so that the pages still in the pipeline are released in order; entries
+    // after it change nothing.
     void Finish(PageJob& job) {
+        FinishGrouping(job);
+        FinishTables(job);
+    }
+
+    void FinishGrouping(PageJob& job) {
         const StepTimer timer(TimeOf(options_, &CheckedRunTimes::mergeSeconds));
         if (failed_) {
             return;
         }
         try {
-            FinishInOrder(job);
+            GroupInOrder(job);
         } catch (...) {
-            error_ = std::current_exception();
+            groupingError_ = {job.index, std::current_exception()};
+            failed_ = true;
+        }
+    }
+
+    void FinishTables(PageJob& job) {
+        const StepTimer timer(TimeOf(options_, &CheckedRunTimes::tablesSeconds));
+        if (failed_ || job.error) {
+            return;
+        }
+        try {
+            TablesInOrder(job);
+        } catch (...) {
+            tablesError_ = {job.index, std::current_exception()};
             failed_ = true;
         }
     }
 
     bool Failed() const { return failed_; }
 
+    // The error of the earliest entry, as a run one page at a time meets it.
     void ThrowIfFailed() const {
-        if (error_) {
-            std::rethrow_exception(error_);
+        const bool tablesFirst = tablesError_.error && (!groupingError_.error ||
+                                                        tablesError_.index < groupingError_.index);
+        if (tablesFirst) {
+            std::rethrow_exception(tablesError_.error);
+        }
+        if (groupingError_.error) {
+            std::rethrow_exception(groupingError_.error);
         }
     }
 
@@ -283,7 +310,7 @@ class CheckedRun {
         job.lookedUp = true;
     }
 
-    void FinishInOrder(PageJob& job) {
+    void GroupInOrder(PageJob& job) {
         if (job.loaded) {
             // The page it replaces goes with the job, off the ordered step.
             std::swap(buffers_.page, *job.page);
@@ -299,20 +326,6 @@ class CheckedRun {
             }
         }
         if (job.words) {
-            if (settings_.details != nullptr) {
-                settings_.details->StartPage(job.entry.path);
-            }
-            const std::vector<SpellingFields>& fields = job.words->Fields();
-            if (settings_.details != nullptr && !phrases_) {
-                for (std::size_t i = 0; i < job.words->Spellings().size(); ++i) {
-                    const PageWords::Spelling& spelling = job.words->Spellings()[i];
-                    if (!fields.empty()) {
-                        settings_.details->Add(spelling.text, spelling.count, fields[i]);
-                    } else {
-                        settings_.details->Add(spelling.text, spelling.count);
-                    }
-                }
-            }
             if (job.lookedUp) {
                 for (const PageJob::GroupCount& known : job.known) {
                     const auto group = static_cast<std::size_t>(known.group);
@@ -339,6 +352,17 @@ class CheckedRun {
                 }
             }
         }
+        bytesRead_ += job.bytes;
+        Report(CheckedRunProgress::Step::Pages, job.index + 1);
+    }
+
+    void TablesInOrder(PageJob& job) {
+        if (job.words && settings_.details != nullptr) {
+            settings_.details->StartPage(job.entry.path);
+            if (!phrases_) {
+                settings_.details->AddPage(job.words->Spellings(), job.words->Fields());
+            }
+        }
         if (job.fragmentsOfPage) {
             repeated_->AddPage(job.entry.path, *job.fragmentsOfPage);
             if (phrases_) {
@@ -348,8 +372,6 @@ class CheckedRun {
         if (job.phrases) {
             phrases_->Add(*job.phrases);
         }
-        bytesRead_ += job.bytes;
-        Report(CheckedRunProgress::Step::Pages, job.index + 1);
     }
 
     // upper: the spelling's upper-case form when it was made beforehand.
@@ -426,7 +448,13 @@ class CheckedRun {
     std::size_t count_;
     std::uint64_t bytesRead_ = 0;
     std::atomic<bool> failed_ = false;  // read by the input step on any thread
-    std::exception_ptr error_;
+    // Each ordered step keeps its own: they may fail at once.
+    struct FailedEntry {
+        std::size_t index = 0;
+        std::exception_ptr error;
+    };
+    FailedEntry groupingError_;
+    FailedEntry tablesError_;
 };
 
 // Pages in flight per thread: enough that one large page does not hold the
@@ -506,7 +534,13 @@ RunOutcome RunCheckedPages(const std::vector<FileEntry>& entries, const RunSetti
                     oneapi::tbb::make_filter<std::shared_ptr<PageJob>, std::shared_ptr<PageJob>>(
                         oneapi::tbb::filter_mode::serial_in_order,
                         [&](std::shared_ptr<PageJob> job) {
-                            run.Finish(*job);
+                            run.FinishGrouping(*job);
+                            return job;
+                        }) &
+                    oneapi::tbb::make_filter<std::shared_ptr<PageJob>, std::shared_ptr<PageJob>>(
+                        oneapi::tbb::filter_mode::serial_in_order,
+                        [&](std::shared_ptr<PageJob> job) {
+                            run.FinishTables(*job);
                             return job;
                         }) &
                     // Freeing a page's memory is no work for the ordered step.

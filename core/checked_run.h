@@ -24,6 +24,7 @@ struct CheckedRunProgress {
 struct CheckedRunTimes {
     double listSeconds = 0;      // the ordered input: the existence tests
     double mergeSeconds = 0;     // the ordered merge of the per-page counts
+    double tablesSeconds = 0;    // the ordered merge into the tables beside them
     double groupingSeconds = 0;  // ordering the groups at the end
 };
 

@@ -18,7 +18,51 @@ void GroupDetails::Add(std::string_view spelling, std::int32_t occurrences) {
 
 void GroupDetails::Add(std::string_view spelling, std::int32_t occurrences,
                        const SpellingFields& fields) {
-    const std::size_t index = Count(spelling, occurrences);
+    AddFields(Count(spelling, occurrences), fields);
+}
+
+void GroupDetails::AddPage(const std::vector<PageWords::Spelling>& spellings,
+                           const std::vector<SpellingFields>& fields) {
+    if (pages_.empty()) {
+        pages_.emplace_back();  // words without a page name
+    }
+    // Two rounds, each reading what it fetched some spellings before: first
+    // the table's places, then the spellings' own entries.
+    constexpr std::size_t kAhead = 8;
+    const std::size_t count = spellings.size();
+    for (std::size_t i = 0; i < std::min(kAhead, count); ++i) {
+        indexOfSpelling_.prefetch(spellings[i].text);
+    }
+    indexOfPageSpelling_.resize(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i + kAhead < count) {
+            indexOfSpelling_.prefetch(spellings[i + kAhead].text);
+        }
+        indexOfPageSpelling_[i] = IndexOf(spellings[i].text);
+    }
+    const auto fetch = [&](std::size_t i) {
+        const std::size_t index = indexOfPageSpelling_[i];
+        __builtin_prefetch(&spellings_[index], 1);
+        __builtin_prefetch(&pagesOfSpelling_[index], 1);
+        if (index < fieldsOfSpelling_.size()) {
+            __builtin_prefetch(&fieldsOfSpelling_[index], 1);
+        }
+    };
+    for (std::size_t i = 0; i < std::min(kAhead, count); ++i) {
+        fetch(i);
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i + kAhead < count) {
+            fetch(i + kAhead);
+        }
+        CountAt(indexOfPageSpelling_[i], spellings[i].count);
+        if (!fields.empty()) {
+            AddFields(indexOfPageSpelling_[i], fields[i]);
+        }
+    }
+}
+
+void GroupDetails::AddFields(std::size_t index, const SpellingFields& fields) {
     if (index == fieldsOfSpelling_.size()) {
         fieldsOfSpelling_.push_back({{}, fields.first});
     }
@@ -31,20 +75,29 @@ std::size_t GroupDetails::Count(std::string_view spelling, std::int32_t occurren
     if (pages_.empty()) {
         pages_.emplace_back();  // words without a page name
     }
-    const std::size_t page = pages_.size() - 1;
-    totals_.words += occurrences;
+    const std::size_t index = IndexOf(spelling);
+    CountAt(index, occurrences);
+    return index;
+}
+
+std::size_t GroupDetails::IndexOf(std::string_view spelling) {
     const auto [found, added] = indexOfSpelling_.try_emplace(spelling, spellings_.size());
     if (added) {
         spellings_.push_back({std::string(spelling), 0});
         pagesOfSpelling_.emplace_back();
     }
-    spellings_[found->second].count += occurrences;
-    std::vector<PageCount>& pages = pagesOfSpelling_[found->second];
+    return found->second;
+}
+
+void GroupDetails::CountAt(std::size_t index, std::int32_t occurrences) {
+    const std::size_t page = pages_.size() - 1;
+    totals_.words += occurrences;
+    spellings_[index].count += occurrences;
+    std::vector<PageCount>& pages = pagesOfSpelling_[index];
     if (pages.empty() || pages.back().page != page) {
         pages.push_back({page, 0});
     }
     pages.back().count += occurrences;
-    return found->second;
 }
 
 void GroupDetails::Finish(const WordGrouper& grouper) {

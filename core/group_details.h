@@ -10,7 +10,9 @@
 #include "absl/container/flat_hash_map.h"
 #include "core/buffers.h"
 #include "core/codepage.h"
+#include "core/huge_pages.h"
 #include "core/page_fields.h"
+#include "core/page_words.h"
 #include "core/phrase_counts.h"
 #include "core/text_hash.h"
 #include "core/word_groups.h"
@@ -53,6 +55,11 @@ class GroupDetails {
     // The same with where the occurrences stood; then every group's count is
     // split by field.
     void Add(std::string_view spelling, std::int32_t occurrences, const SpellingFields& fields);
+    // The distinct spellings of a page at once, as Add takes them one by one
+    // (fields: empty, or one per spelling). The table outgrows the cache on
+    // a big site: the places of the next spellings are fetched ahead.
+    void AddPage(const std::vector<PageWords::Spelling>& spellings,
+                 const std::vector<SpellingFields>& fields);
     // The shown groups in the order of the table's rows.
     void Finish(const WordGrouper& grouper);
 
@@ -80,16 +87,25 @@ class GroupDetails {
     void Complete(GroupDetail& group, std::int64_t counted, PageCounts pages) const;
     void FindFollowed(const WordGrouper& grouper);
     std::size_t Count(std::string_view spelling, std::int32_t occurrences);
+    std::size_t IndexOf(std::string_view spelling);
+    void CountAt(std::size_t index, std::int32_t occurrences);
+    void AddFields(std::size_t index, const SpellingFields& fields);
 
-    TextMap<std::size_t> indexOfSpelling_;
-    std::vector<GroupMember> spellings_;  // in order of first occurrence
-    std::vector<std::vector<PageCount>> pagesOfSpelling_;
+    // These grow with the site's vocabulary (see huge_pages.h).
+    template <typename T>
+    using Vector = std::vector<T, HugePageAllocator<T>>;
+    absl::flat_hash_map<std::string, std::size_t, TextHash, TextEqual,
+                        HugePageAllocator<std::pair<const std::string, std::size_t>>>
+        indexOfSpelling_;
+    Vector<GroupMember> spellings_;  // in order of first occurrence
+    Vector<std::vector<PageCount>> pagesOfSpelling_;
     std::vector<std::string> pages_;
     WordTotals totals_;
     std::vector<GroupDetail> groups_;
     std::optional<std::string> followedWord_;
     std::optional<GroupDetail> followed_;
-    std::vector<SpellingFields> fieldsOfSpelling_;  // empty unless fields are given
+    Vector<SpellingFields> fieldsOfSpelling_;       // empty unless fields are given
+    std::vector<std::size_t> indexOfPageSpelling_;  // AddPage's, kept for its capacity
     std::optional<PhraseTable> phrases_;
 };
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -64,6 +65,55 @@ TEST_P(GroupDetailsTest, GivesEveryMemberAndPageOfEachShownGroup) {
     }
     EXPECT_EQ(details.Totals().words, GetParam().totals.words);
     EXPECT_EQ(details.Totals().spellings, GetParam().totals.spellings);
+}
+
+// A page's distinct spellings at once, with a field each, as the checked-files
+// run hands them over: the same groups, members, pages and fields as adding
+// the words one by one.
+TEST_P(GroupDetailsTest, TakesAPageAtOnceAsWordByWord) {
+    const CodePage& codePage = testing::Cp1252();
+    WordGrouper grouper(codePage);
+    GroupDetails oneByOne;
+    GroupDetails atOnce;
+    for (std::size_t i = 0; i < GetParam().pages.size(); ++i) {
+        oneByOne.StartPage("page" + std::to_string(i));
+        atOnce.StartPage("page" + std::to_string(i));
+        std::vector<std::string> distinct;
+        std::vector<PageWords::Spelling> spellings;
+        std::vector<SpellingFields> fields;
+        for (const std::string& word : GetParam().pages[i]) {
+            grouper.Add(word);
+            // Each page's words stand in a field of their own.
+            const auto field = static_cast<PageField>(i % kPageFieldCount);
+            SpellingFields where{{}, field};
+            where.counts[static_cast<std::size_t>(field)] = 1;
+            oneByOne.Add(word, 1, where);
+            const auto known = std::find(distinct.begin(), distinct.end(), word);
+            if (known == distinct.end()) {
+                distinct.push_back(word);
+                spellings.push_back({{}, 1});
+                fields.push_back(where);
+            } else {
+                const auto at = static_cast<std::size_t>(known - distinct.begin());
+                ++spellings[at].count;
+                ++fields[at].counts[static_cast<std::size_t>(field)];
+            }
+        }
+        for (std::size_t j = 0; j < distinct.size(); ++j) {
+            spellings[j].text = distinct[j];
+        }
+        atOnce.AddPage(spellings, fields);
+    }
+    oneByOne.Finish(grouper);
+    atOnce.Finish(grouper);
+
+    ASSERT_EQ(atOnce.Groups().size(), oneByOne.Groups().size());
+    for (std::size_t i = 0; i < oneByOne.Groups().size(); ++i) {
+        EXPECT_EQ(Describe(atOnce.Groups()[i]), Describe(oneByOne.Groups()[i]));
+        EXPECT_EQ(atOnce.Groups()[i].fields, oneByOne.Groups()[i].fields);
+    }
+    EXPECT_EQ(atOnce.Totals().words, oneByOne.Totals().words);
+    EXPECT_EQ(atOnce.Totals().spellings, oneByOne.Totals().spellings);
 }
 
 INSTANTIATE_TEST_SUITE_P(
