@@ -386,21 +386,26 @@ class CheckedRun {
 
     void MergeKeptFragments() {
         GroupDetails* details = settings_.details;
-        const DroppedFragments dropped = repeated_->MergeKept(
-            [&](const std::string& page) {
-                if (details != nullptr) {
-                    details->StartPage(page);
-                }
-            },
-            [&](std::string_view spelling, std::int32_t count) {
-                grouper_.Add(spelling, count);
-                // The phrase table takes the groups' details' place.
-                if (details != nullptr && !phrases_) {
-                    details->Add(spelling, count);
-                }
-            });
+        const auto startPage = [&](const std::string& page) {
+            if (details != nullptr) {
+                details->StartPage(page);
+            }
+        };
+        // Only the groups' details count page by page; the phrase table
+        // takes their place.
+        const bool byPage = details != nullptr && !phrases_;
+        const DroppedFragments dropped =
+            byPage
+                ? repeated_->MergeKept(startPage,
+                                       [&](std::string_view spelling, std::int32_t count) {
+                                           grouper_.Add(spelling, count);
+                                           details->Add(spelling, count);
+                                       })
+                : repeated_->SumKept(startPage, [&](std::string_view spelling, std::int32_t count) {
+                      grouper_.Add(spelling, count);
+                  });
         if (phrases_) {
-            repeated_->MergeKeptPhrases([&](std::string_view phrase, std::int32_t count) {
+            repeated_->SumKeptPhrases([&](std::string_view phrase, std::int32_t count) {
                 phrases_->AddPhrase(phrase, count);
             });
         }

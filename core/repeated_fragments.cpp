@@ -1,5 +1,8 @@
 #include "core/repeated_fragments.h"
 
+#include <algorithm>
+#include <limits>
+
 #define XXH_INLINE_ALL
 #include <xxhash.h>
 
@@ -14,6 +17,34 @@ namespace {
 // Words of this many characters or fewer never join or gather anything.
 constexpr std::size_t kShortWord = 3;
 constexpr std::int64_t kPercent = 100;
+
+// Totals by id, and the ids in order of first occurrence.
+class SumById {
+  public:
+    explicit SumById(std::size_t ids) : totals_(ids) {}
+    void Add(std::uint32_t id, std::int32_t count) {
+        if (totals_[id] == 0) {
+            order_.push_back(id);
+        }
+        totals_[id] += count;
+    }
+    // Each id's total in order, cut into adds that fit the callee's count.
+    template <typename Visit>
+    void ForEach(Visit visit) const {
+        for (const std::uint32_t id : order_) {
+            for (std::int64_t left = totals_[id]; left > 0;) {
+                const auto count = static_cast<std::int32_t>(
+                    std::min<std::int64_t>(left, std::numeric_limits<std::int32_t>::max()));
+                visit(id, count);
+                left -= count;
+            }
+        }
+    }
+
+  private:
+    std::vector<std::int64_t> totals_;
+    std::vector<std::uint32_t> order_;
+};
 
 }  // namespace
 
@@ -181,6 +212,21 @@ DroppedFragments RepeatedFragments::MergeKept(
     });
 }
 
+DroppedFragments RepeatedFragments::SumKept(
+    const std::function<void(const std::string& page)>& startPage,
+    const std::function<void(std::string_view spelling, std::int32_t count)>& add) const {
+    SumById sum(spellingTexts_.size());
+    const DroppedFragments dropped =
+        ForEachKept(startPage, [&](const Known& fragment, std::size_t /*occurrence*/) {
+            for (std::uint32_t s = 0; s < fragment.spellingCount; ++s) {
+                const SpellingCount& spelling = spellings_[fragment.firstSpelling + s];
+                sum.Add(spelling.spelling, spelling.count);
+            }
+        });
+    sum.ForEach([&](std::uint32_t id, std::int32_t count) { add(spellingTexts_[id], count); });
+    return dropped;
+}
+
 DroppedFragments RepeatedFragments::MergeKeptWithFields(
     const std::function<void(const std::string& page)>& startPage,
     const std::function<void(std::string_view spelling, std::int32_t count, PageField field)>& add)
@@ -234,6 +280,22 @@ void RepeatedFragments::MergeKeptPhrases(
             add(phraseTexts_[phrase.phrase], phrase.count);
         }
     }
+}
+
+void RepeatedFragments::SumKeptPhrases(
+    const std::function<void(std::string_view phrase, std::int32_t count)>& add) const {
+    SumById sum(phraseTexts_.size());
+    for (const std::uint32_t known : order_) {
+        if (IsFurniture(known_[known])) {
+            continue;
+        }
+        const PageFragments::PhraseRange range = knownPhrases_[known];
+        for (std::uint32_t p = 0; p < range.count; ++p) {
+            const PhraseCount& phrase = phrases_[range.first + p];
+            sum.Add(phrase.phrase, phrase.count);
+        }
+    }
+    sum.ForEach([&](std::uint32_t id, std::int32_t count) { add(phraseTexts_[id], count); });
 }
 
 }  // namespace lexoscope

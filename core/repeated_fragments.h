@@ -132,6 +132,15 @@ class RepeatedFragments {
         const std::function<void(std::string_view spelling, std::int32_t count, PageField field)>&
             add) const;
 
+    // The same words as MergeKept, each spelling once with all its kept
+    // occurrences, in order of first occurrence: the grouping fixes a
+    // spelling's group at its first occurrence, so it gives the same table
+    // with one lookup per distinct spelling instead of one per occurrence.
+    // startPage is still called for every page, before any add.
+    DroppedFragments SumKept(
+        const std::function<void(const std::string& page)>& startPage,
+        const std::function<void(std::string_view spelling, std::int32_t count)>& add) const;
+
     static constexpr std::uint32_t kFewestPages = 3;
 
     // The phrases of the page just added (after AddPage), kept once for each
@@ -140,6 +149,10 @@ class RepeatedFragments {
     // After the last page: the phrases of every fragment that is not
     // furniture, in the order MergeKept hands on the words.
     void MergeKeptPhrases(
+        const std::function<void(std::string_view phrase, std::int32_t count)>& add) const;
+    // The same phrases, each once with all its kept occurrences, in order of
+    // first occurrence.
+    void SumKeptPhrases(
         const std::function<void(std::string_view phrase, std::int32_t count)>& add) const;
 
   private:
