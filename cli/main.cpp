@@ -202,6 +202,11 @@ Outcome Run(const cli::Options& options, const CodePage& codePage, const std::st
     if (!contextWord.empty()) {
         details.Follow(contextWord);
     }
+    // The fields' text table shows no page.
+    if (options.byField && options.phrases == 0 && !options.perPage && contextWord.empty() &&
+        options.format.value_or(cli::Format::Text) == cli::Format::Text) {
+        details.LeaveOutPages();
+    }
     lexoscope::RunSettings settings{.codePage = codePage,
                                     .keywords = options.keywords,
                                     .unicode = options.unicode,

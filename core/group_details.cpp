@@ -43,7 +43,9 @@ void GroupDetails::AddPage(const std::vector<PageWords::Spelling>& spellings,
     const auto fetch = [&](std::size_t i) {
         const std::size_t index = indexOfPageSpelling_[i];
         __builtin_prefetch(&spellings_[index], 1);
-        __builtin_prefetch(&pagesOfSpelling_[index], 1);
+        if (keepPages_) {
+            __builtin_prefetch(&pagesOfSpelling_[index], 1);
+        }
         if (index < fieldsOfSpelling_.size()) {
             __builtin_prefetch(&fieldsOfSpelling_[index], 1);
         }
@@ -84,7 +86,9 @@ std::size_t GroupDetails::IndexOf(std::string_view spelling) {
     const auto [found, added] = indexOfSpelling_.try_emplace(spelling, spellings_.size());
     if (added) {
         spellings_.push_back({std::string(spelling), 0});
-        pagesOfSpelling_.emplace_back();
+        if (keepPages_) {
+            pagesOfSpelling_.emplace_back();
+        }
     }
     return found->second;
 }
@@ -93,6 +97,9 @@ void GroupDetails::CountAt(std::size_t index, std::int32_t occurrences) {
     const std::size_t page = pages_.size() - 1;
     totals_.words += occurrences;
     spellings_[index].count += occurrences;
+    if (!keepPages_) {
+        return;
+    }
     std::vector<PageCount>& pages = pagesOfSpelling_[index];
     if (pages.empty() || pages.back().page != page) {
         pages.push_back({page, 0});
@@ -120,8 +127,10 @@ void GroupDetails::Finish(const WordGrouper& grouper) {
                     groups_[row->second].fields[field] += fieldsOfSpelling_[i].counts[field];
                 }
             }
-            for (const PageCount& page : pagesOfSpelling_[i]) {
-                pageCounts[row->second][page.page] += page.count;
+            if (keepPages_) {
+                for (const PageCount& page : pagesOfSpelling_[i]) {
+                    pageCounts[row->second][page.page] += page.count;
+                }
             }
         }
     }
@@ -138,7 +147,9 @@ void GroupDetails::Complete(GroupDetail& group, std::int64_t counted, PageCounts
         const std::int64_t first = group.count - counted;
         group.members.insert(group.members.begin(), {group.head, first});
         const std::size_t head = indexOfSpelling_.find(group.head)->second;
-        pages[pagesOfSpelling_[head].front().page] += first;
+        if (keepPages_) {
+            pages[pagesOfSpelling_[head].front().page] += first;
+        }
         if (HasFields()) {
             group.fields[static_cast<std::size_t>(fieldsOfSpelling_[head].first)] += first;
         }
@@ -167,8 +178,10 @@ void GroupDetails::FindFollowed(const WordGrouper& grouper) {
         if (grouper.GroupOf(spellings_[i].spelling) == index) {
             detail.members.push_back(spellings_[i]);
             counted += spellings_[i].count;
-            for (const PageCount& page : pagesOfSpelling_[i]) {
-                pageCounts[page.page] += page.count;
+            if (keepPages_) {
+                for (const PageCount& page : pagesOfSpelling_[i]) {
+                    pageCounts[page.page] += page.count;
+                }
             }
         }
     }

@@ -49,6 +49,9 @@ struct WordTotals {
 // run keeps one only when an output needs it.
 class GroupDetails {
   public:
+    // For outputs that show no page, asked before the words come: no list of
+    // pages is kept per spelling, and every group's pages stay empty.
+    void LeaveOutPages() { keepPages_ = false; }
     // The words added from now on are on this page.
     void StartPage(std::string name);
     void Add(std::string_view spelling, std::int32_t occurrences = 1);
@@ -106,6 +109,7 @@ class GroupDetails {
     std::optional<GroupDetail> followed_;
     Vector<SpellingFields> fieldsOfSpelling_;       // empty unless fields are given
     std::vector<std::size_t> indexOfPageSpelling_;  // AddPage's, kept for its capacity
+    bool keepPages_ = true;
     std::optional<PhraseTable> phrases_;
 };
 

@@ -67,6 +67,34 @@ TEST_P(GroupDetailsTest, GivesEveryMemberAndPageOfEachShownGroup) {
     EXPECT_EQ(details.Totals().spellings, GetParam().totals.spellings);
 }
 
+// Without pages the groups, members and totals stay the same.
+TEST_P(GroupDetailsTest, LeavesOutOnlyThePagesWhenAsked) {
+    const CodePage& codePage = testing::Cp1252();
+    WordGrouper grouper(codePage);
+    GroupDetails details;
+    details.LeaveOutPages();
+    for (std::size_t i = 0; i < GetParam().pages.size(); ++i) {
+        details.StartPage("page" + std::to_string(i));
+        for (const std::string& word : GetParam().pages[i]) {
+            grouper.Add(word);
+            details.Add(word);
+        }
+    }
+    details.Finish(grouper);
+
+    std::vector<std::string> described;
+    std::vector<std::string> expected;
+    for (const GroupDetail& group : details.Groups()) {
+        described.push_back(Describe(group));
+    }
+    for (const std::string& group : GetParam().groups) {
+        expected.push_back(group.substr(0, group.find('|') + 1));
+    }
+    EXPECT_EQ(described, expected);
+    EXPECT_EQ(details.Totals().words, GetParam().totals.words);
+    EXPECT_EQ(details.Totals().spellings, GetParam().totals.spellings);
+}
+
 // A page's distinct spellings at once, with a field each, as the checked-files
 // run hands them over: the same groups, members, pages and fields as adding
 // the words one by one.
