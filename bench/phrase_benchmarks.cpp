@@ -1,5 +1,6 @@
-// The phrase counter on distinct phrases: its speed and the heap it holds
-// per distinct phrase (glibc's count of bytes in use, before and after).
+// The phrase counter on distinct phrases: its speed and the memory it holds
+// per distinct phrase (glibc's count of bytes in use and the blocks in huge
+// pages, before and after).
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
@@ -7,15 +8,16 @@
 #include <string>
 #include <vector>
 
+#include "core/huge_pages.h"
 #include "core/phrase_counts.h"
 #include "core/word_list.h"
 #include "testing/test_support.h"
 
 namespace {
 
-std::size_t HeapInUse() {
+std::size_t MemoryInUse() {
     const struct mallinfo2 info = mallinfo2();
-    return info.uordblks + info.hblkhd;
+    return info.uordblks + info.hblkhd + lexoscope::HugeBytesInUse();
 }
 
 // Six letters a to z from a number: distinct numbers, distinct words.
@@ -42,7 +44,7 @@ void BM_CountDistinctPhrases(benchmark::State& state) {
     const lexoscope::IgnoreSet none(lexoscope::testing::Cp1251(), {});
     double bytesPerPhrase = 0;
     for (auto _ : state) {
-        const std::size_t before = HeapInUse();
+        const std::size_t before = MemoryInUse();
         lexoscope::PhraseCounter counter(lexoscope::testing::Cp1251(), 2);
         // Pages of a thousand fragments, merged in order as a run does.
         for (std::size_t first = 0; first < fragments.size(); first += kPageFragments) {
@@ -54,10 +56,10 @@ void BM_CountDistinctPhrases(benchmark::State& state) {
             counter.Add(page);
         }
         bytesPerPhrase =
-            static_cast<double>(HeapInUse() - before) / static_cast<double>(counter.Distinct());
+            static_cast<double>(MemoryInUse() - before) / static_cast<double>(counter.Distinct());
         benchmark::DoNotOptimize(counter.Distinct());
     }
-    state.counters["heap_bytes_per_phrase"] = bytesPerPhrase;
+    state.counters["bytes_per_phrase"] = bytesPerPhrase;
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(phrases));
 }
 BENCHMARK(BM_CountDistinctPhrases)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);

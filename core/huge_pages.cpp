@@ -2,6 +2,7 @@
 
 #include <sys/mman.h>
 
+#include <atomic>
 #include <cstdint>
 #include <new>
 
@@ -12,6 +13,8 @@ namespace {
 std::size_t WholeHugePages(std::size_t bytes) {
     return (bytes + kHugePageSize - 1) / kHugePageSize * kHugePageSize;
 }
+
+std::atomic<std::size_t> bytesInUse{0};
 
 }  // namespace
 
@@ -36,11 +39,17 @@ void* AllocateHuge(std::size_t bytes) {
     auto* block = reinterpret_cast<void*>(aligned);
     // Only advice: without huge pages the block still works, in small pages.
     madvise(block, size, MADV_HUGEPAGE);
+    bytesInUse.fetch_add(size, std::memory_order_relaxed);
     return block;
 }
 
 void FreeHuge(void* block, std::size_t bytes) noexcept {
     munmap(block, WholeHugePages(bytes));
+    bytesInUse.fetch_sub(WholeHugePages(bytes), std::memory_order_relaxed);
+}
+
+std::size_t HugeBytesInUse() noexcept {
+    return bytesInUse.load(std::memory_order_relaxed);
 }
 
 }  // namespace lexoscope

@@ -17,6 +17,9 @@ inline constexpr std::size_t kHugePageSize = std::size_t{2} << 20;
 void* AllocateHuge(std::size_t bytes);
 // bytes as given to AllocateHuge.
 void FreeHuge(void* block, std::size_t bytes) noexcept;
+// What the blocks in use take, whole huge pages counted: memory that the
+// heap's own figures leave out.
+std::size_t HugeBytesInUse() noexcept;
 
 // For containers: blocks of a huge page or more in huge pages, the rest from
 // the standard allocator.
