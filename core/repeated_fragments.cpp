@@ -268,8 +268,8 @@ void RepeatedFragments::AddPagePhrases(const PageFragments& page) {
     }
 }
 
-void RepeatedFragments::MergeKeptPhrases(
-    const std::function<void(std::string_view phrase, std::int32_t count)>& add) const {
+void RepeatedFragments::ForEachKeptPhrase(
+    const std::function<void(std::uint32_t phrase, std::int32_t count)>& visit) const {
     for (const std::uint32_t known : order_) {
         if (IsFurniture(known_[known])) {
             continue;
@@ -277,24 +277,21 @@ void RepeatedFragments::MergeKeptPhrases(
         const PageFragments::PhraseRange range = knownPhrases_[known];
         for (std::uint32_t p = 0; p < range.count; ++p) {
             const PhraseCount& phrase = phrases_[range.first + p];
-            add(phraseTexts_[phrase.phrase], phrase.count);
+            visit(phrase.phrase, phrase.count);
         }
     }
+}
+
+void RepeatedFragments::MergeKeptPhrases(
+    const std::function<void(std::string_view phrase, std::int32_t count)>& add) const {
+    ForEachKeptPhrase(
+        [&](std::uint32_t phrase, std::int32_t count) { add(phraseTexts_[phrase], count); });
 }
 
 void RepeatedFragments::SumKeptPhrases(
     const std::function<void(std::string_view phrase, std::int32_t count)>& add) const {
     SumById sum(phraseTexts_.size());
-    for (const std::uint32_t known : order_) {
-        if (IsFurniture(known_[known])) {
-            continue;
-        }
-        const PageFragments::PhraseRange range = knownPhrases_[known];
-        for (std::uint32_t p = 0; p < range.count; ++p) {
-            const PhraseCount& phrase = phrases_[range.first + p];
-            sum.Add(phrase.phrase, phrase.count);
-        }
-    }
+    ForEachKeptPhrase([&](std::uint32_t phrase, std::int32_t count) { sum.Add(phrase, count); });
     sum.ForEach([&](std::uint32_t id, std::int32_t count) { add(phraseTexts_[id], count); });
 }
 

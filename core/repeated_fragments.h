@@ -174,6 +174,10 @@ class RepeatedFragments {
     DroppedFragments ForEachKept(
         const std::function<void(const std::string& page)>& startPage,
         const std::function<void(const Known& fragment, std::size_t occurrence)>& keep) const;
+    // Calls visit for every phrase of every occurrence that is not furniture,
+    // in list order, with its id.
+    void ForEachKeptPhrase(
+        const std::function<void(std::uint32_t phrase, std::int32_t count)>& visit) const;
 
     int share_;
     absl::flat_hash_map<FragmentKey, std::uint32_t> indexOf_;

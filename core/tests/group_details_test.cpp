@@ -37,6 +37,17 @@ std::string Describe(const GroupDetail& group) {
     return text;
 }
 
+// Each page's words in turn, to the grouping and the details alike.
+void AddWordByWord(const std::vector<Page>& pages, WordGrouper& grouper, GroupDetails& details) {
+    for (std::size_t i = 0; i < pages.size(); ++i) {
+        details.StartPage("page" + std::to_string(i));
+        for (const std::string& word : pages[i]) {
+            grouper.Add(word);
+            details.Add(word);
+        }
+    }
+}
+
 class GroupDetailsTest : public ::testing::TestWithParam<DetailCase> {};
 
 TEST_P(GroupDetailsTest, GivesEveryMemberAndPageOfEachShownGroup) {
@@ -44,13 +55,7 @@ TEST_P(GroupDetailsTest, GivesEveryMemberAndPageOfEachShownGroup) {
     WordGrouper grouper(codePage);
     GroupDetails details;
     ResultTable table;
-    for (std::size_t i = 0; i < GetParam().pages.size(); ++i) {
-        details.StartPage("page" + std::to_string(i));
-        for (const std::string& word : GetParam().pages[i]) {
-            grouper.Add(word);
-            details.Add(word);
-        }
-    }
+    AddWordByWord(GetParam().pages, grouper, details);
     grouper.AppendRows(table);
     details.Finish(grouper);
 
@@ -73,13 +78,7 @@ TEST_P(GroupDetailsTest, LeavesOutOnlyThePagesWhenAsked) {
     WordGrouper grouper(codePage);
     GroupDetails details;
     details.LeaveOutPages();
-    for (std::size_t i = 0; i < GetParam().pages.size(); ++i) {
-        details.StartPage("page" + std::to_string(i));
-        for (const std::string& word : GetParam().pages[i]) {
-            grouper.Add(word);
-            details.Add(word);
-        }
-    }
+    AddWordByWord(GetParam().pages, grouper, details);
     details.Finish(grouper);
 
     std::vector<std::string> described;
@@ -191,13 +190,7 @@ TEST_P(FollowedGroupTest, GivesTheWholeGroupOfTheWord) {
     if (!GetParam().word.empty()) {
         details.Follow(GetParam().word);
     }
-    for (std::size_t i = 0; i < GetParam().pages.size(); ++i) {
-        details.StartPage("page" + std::to_string(i));
-        for (const std::string& word : GetParam().pages[i]) {
-            grouper.Add(word);
-            details.Add(word);
-        }
-    }
+    AddWordByWord(GetParam().pages, grouper, details);
     details.Finish(grouper);
     EXPECT_EQ(details.Followed() ? Describe(*details.Followed()) : "", GetParam().followed);
 }
