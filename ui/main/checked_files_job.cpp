@@ -45,6 +45,13 @@ class ProgressRelay {
             &receiver_, [this] { Deliver(); }, Qt::QueuedConnection);
     }
 
+    // The caller's thread, before any other thread reports: shown at once,
+    // so that no later report can take its place.
+    void ShowNow(const CheckedFilesProgress& progress) {
+        shown_.start();
+        show_(progress);
+    }
+
   private:
     void Deliver() {
         const qint64 wait = shown_.isValid() ? interval_ - shown_.elapsed() : 0;
@@ -93,7 +100,7 @@ RunOutcome RunCheckedFilesInBackground(
     CodePage codePage = CodePage::Open(reading.codePageName);
     ProgressRelay relay(onProgress, options.progressInterval);
     if (onProgress && !entries.empty()) {
-        relay.Report({1, entries.size(), false});
+        relay.ShowNow({1, entries.size(), false});
     }
 
     std::unique_ptr<QThread> worker(QThread::create([&] {
