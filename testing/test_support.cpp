@@ -91,4 +91,29 @@ std::string MakeUnopenableFile(const std::string& path) {
     return path;
 }
 
+std::string DescribeGroup(const GroupDetail& group, bool withFields) {
+    std::string text = group.head;
+    text.append(" ").append(std::to_string(group.count)).append(":");
+    for (const GroupMember& member : group.members) {
+        text.append(" ").append(member.spelling).append("=").append(std::to_string(member.count));
+    }
+    text.append(" |");
+    for (const PageCount& page : group.pages) {
+        text.append(" ")
+            .append(std::to_string(page.page))
+            .append("=")
+            .append(std::to_string(page.count));
+    }
+    if (withFields) {
+        text.append(" |");
+        for (std::size_t field = 0; field < kPageFieldCount; ++field) {
+            text.append(" ")
+                .append(kPageFieldNames[field])
+                .append("=")
+                .append(std::to_string(group.fields[field]));
+        }
+    }
+    return text;
+}
+
 }  // namespace lexoscope::testing

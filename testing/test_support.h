@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/codepage.h"
+#include "core/group_details.h"
 #include "testing/temp_dir.h"
 
 namespace lexoscope::testing {
@@ -22,6 +23,10 @@ std::string Ru(const std::string& utf8);
 // {'item', 'item'}.
 std::string Printable(std::string_view bytes);
 std::string Printable(const std::vector<std::string>& items);
+
+// A group of the details as tests compare it: "head count: member=count ...
+// | page=count ..." and, with its fields, " | title=count ...".
+std::string DescribeGroup(const GroupDetail& group, bool withFields = false);
 
 // Runs a function with the process's current directory set to a folder.
 class CurrentDirectory {

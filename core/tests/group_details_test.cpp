@@ -21,22 +21,6 @@ struct DetailCase {
     WordTotals totals;
 };
 
-std::string Describe(const GroupDetail& group) {
-    std::string text = group.head;
-    text.append(" ").append(std::to_string(group.count)).append(":");
-    for (const GroupMember& member : group.members) {
-        text.append(" ").append(member.spelling).append("=").append(std::to_string(member.count));
-    }
-    text.append(" |");
-    for (const PageCount& page : group.pages) {
-        text.append(" ")
-            .append(std::to_string(page.page))
-            .append("=")
-            .append(std::to_string(page.count));
-    }
-    return text;
-}
-
 // Each page's words in turn, to the grouping and the details alike.
 void AddWordByWord(const std::vector<Page>& pages, WordGrouper& grouper, GroupDetails& details) {
     for (std::size_t i = 0; i < pages.size(); ++i) {
@@ -61,7 +45,7 @@ TEST_P(GroupDetailsTest, GivesEveryMemberAndPageOfEachShownGroup) {
 
     std::vector<std::string> described;
     for (const GroupDetail& group : details.Groups()) {
-        described.push_back(Describe(group));
+        described.push_back(testing::DescribeGroup(group));
     }
     EXPECT_EQ(described, GetParam().groups);
     ASSERT_EQ(details.Groups().size(), table.Count());
@@ -84,7 +68,7 @@ TEST_P(GroupDetailsTest, LeavesOutOnlyThePagesWhenAsked) {
     std::vector<std::string> described;
     std::vector<std::string> expected;
     for (const GroupDetail& group : details.Groups()) {
-        described.push_back(Describe(group));
+        described.push_back(testing::DescribeGroup(group));
     }
     for (const std::string& group : GetParam().groups) {
         expected.push_back(group.substr(0, group.find('|') + 1));
@@ -136,7 +120,8 @@ TEST_P(GroupDetailsTest, TakesAPageAtOnceAsWordByWord) {
 
     ASSERT_EQ(atOnce.Groups().size(), oneByOne.Groups().size());
     for (std::size_t i = 0; i < oneByOne.Groups().size(); ++i) {
-        EXPECT_EQ(Describe(atOnce.Groups()[i]), Describe(oneByOne.Groups()[i]));
+        EXPECT_EQ(testing::DescribeGroup(atOnce.Groups()[i]),
+                  testing::DescribeGroup(oneByOne.Groups()[i]));
         EXPECT_EQ(atOnce.Groups()[i].fields, oneByOne.Groups()[i].fields);
     }
     EXPECT_EQ(atOnce.Totals().words, oneByOne.Totals().words);
@@ -192,7 +177,8 @@ TEST_P(FollowedGroupTest, GivesTheWholeGroupOfTheWord) {
     }
     AddWordByWord(GetParam().pages, grouper, details);
     details.Finish(grouper);
-    EXPECT_EQ(details.Followed() ? Describe(*details.Followed()) : "", GetParam().followed);
+    EXPECT_EQ(details.Followed() ? testing::DescribeGroup(*details.Followed()) : "",
+              GetParam().followed);
 }
 
 INSTANTIATE_TEST_SUITE_P(

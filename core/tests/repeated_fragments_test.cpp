@@ -203,32 +203,6 @@ struct DetailsCase {
     bool unicode;
 };
 
-// A shown group with its members, pages and, when split, fields.
-std::string Describe(const GroupDetail& group, bool byField) {
-    std::string text = group.head;
-    text.append(" ").append(std::to_string(group.count)).append(":");
-    for (const GroupMember& member : group.members) {
-        text.append(" ").append(member.spelling).append("=").append(std::to_string(member.count));
-    }
-    text.append(" |");
-    for (const PageCount& page : group.pages) {
-        text.append(" ")
-            .append(std::to_string(page.page))
-            .append("=")
-            .append(std::to_string(page.count));
-    }
-    if (byField) {
-        text.append(" |");
-        for (std::size_t field = 0; field < kPageFieldCount; ++field) {
-            text.append(" ")
-                .append(kPageFieldNames[field])
-                .append("=")
-                .append(std::to_string(group.fields[field]));
-        }
-    }
-    return text;
-}
-
 struct DetailedRun {
     Lines table;
     Lines groups;
@@ -264,7 +238,7 @@ class DetailsTest : public RepeatedFragmentsTest,
         RunCheckedPages(entries, settings, buffers, options);
         run.table = buffers.table.RowTexts();
         for (const GroupDetail& group : details.Groups()) {
-            run.groups.push_back(Describe(group, c.byField));
+            run.groups.push_back(testing::DescribeGroup(group, c.byField));
             for (std::size_t field = 0; field < kPageFieldCount; ++field) {
                 run.fieldSums[field] += group.fields[field];
             }
