@@ -15,6 +15,7 @@
 
 #include "cli/context_output.h"
 #include "cli/options.h"
+#include "cli/page_files.h"
 #include "cli/progress_line.h"
 #include "cli/terminal_text.h"
 #include "core/buffer_text.h"
@@ -74,16 +75,6 @@ std::vector<std::string> ListFolder(const cli::Options& options, const std::stri
                         },
                 });
     return items;
-}
-
-bool ExistsOrSayWhy(const std::string& path) {
-    if (lexoscope::PassesExistenceTest(path)) {
-        return true;
-    }
-    std::cerr << cli::EscapedMessage("lexoscope-cli: passed over \"" + path +
-                                     "\": not a regular file dated 1980 to 2107")
-              << '\n';
-    return false;
 }
 
 std::string Lines(const std::vector<std::string>& lines, const lexoscope::BufferText& buffered) {
@@ -220,17 +211,16 @@ Outcome Run(const cli::Options& options, const CodePage& codePage, const std::st
     settings.dropRepeatedShare = options.dropRepeatedShare;
     settings.dropped = &dropped;
     settings.stopWords = options.stopWords;
-    std::int64_t pagesRead = 0;
+    // Without --checked only the first file is read.
+    const std::int64_t pagesRead = cli::CheckPageFiles(
+        options.checked || paths.empty() ? paths : std::vector<std::string>{paths.front()},
+        options.dir.empty());
     if (options.checked) {
-        for (const std::string& path : paths) {
-            pagesRead += ExistsOrSayWhy(path) ? 1 : 0;
-        }
         RunChecked(options, paths, settings, buffers);
         if (options.dropRepeatedShare > 0 && !options.quiet) {
             SayWhatWasLeftOut(options, dropped);
         }
-    } else if (!paths.empty() && ExistsOrSayWhy(paths.front())) {
-        pagesRead = 1;
+    } else if (pagesRead > 0) {
         lexoscope::RunSingleFile(paths.front(), settings, buffers);
     }
 
@@ -298,7 +288,7 @@ Outcome Run(const cli::Options& options, const CodePage& codePage, const std::st
 }
 
 int RunFailure(const std::string& message) {
-    std::cerr << cli::EscapedMessage(lexoscope::WithFullStop(message)) << '\n';
+    std::cerr << cli::EscapedMessage("lexoscope-cli: " + lexoscope::WithFullStop(message)) << '\n';
     return kRunError;
 }
 
@@ -336,6 +326,8 @@ int main(int argc, char** argv) {
         return kSuccess;
     }
 
+    // Ctrl-C, a closed pipe and the like leave no half-saved result file.
+    lexoscope::RemoveResultTemporaryOnSignals();
     std::string codePageName =
         options.codePage.empty() ? CodePage::DefaultName() : options.codePage;
     Outcome outcome;
@@ -346,6 +338,8 @@ int main(int argc, char** argv) {
                                     : cli::ContextWord(options.context, codePage, options.unicode);
         try {
             outcome = Run(options, codePage, contextWord);
+        } catch (const cli::FilesNotRead&) {
+            return kRunError;  // each named already
         } catch (const cli::NoGroupForWord& error) {
             // Nothing to show is not success; the command line itself was fine.
             std::cerr << cli::EscapedMessage(std::string("lexoscope-cli: ") + error.what()) << '\n';

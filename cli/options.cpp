@@ -2,6 +2,9 @@
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
+#include <array>
+#include <optional>
+#include <string_view>
 
 #include "core/error.h"
 
@@ -47,46 +50,58 @@ const char* const kUsage =
     "  --drop-repeated[=SHARE]\n"
     "                         with --checked: leave out the fragments found on at\n"
     "                         least SHARE percent of the pages (default 50) and\n"
-    "                         on three or more: menus, footers\n"
+    "                         on three or more: menus, footers (SHARE goes after\n"
+    "                         \"=\" only)\n"
     "  --stopwords LANGS      leave out the built-in stop words of the languages\n"
-    "                         (de,en,...), or auto: by each page's own language\n"
+    "                         (de,en,...), or auto alone: by each page's own\n"
+    "                         language\n"
     "  -q, --quiet            no progress line on a terminal\n"
     "  -h, --help             show this help\n"
     "      --version          show the version\n";
 
 namespace {
 
+// A decimal number from least to most, leading zeros allowed.
+std::optional<unsigned long> NumberWithin(const std::string& text, unsigned long least,
+                                          unsigned long most) {
+    if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos) {
+        return std::nullopt;
+    }
+    const std::size_t first = text.find_first_not_of('0');
+    const std::string digits = first == std::string::npos ? "0" : text.substr(first);
+    if (digits.size() > 9) {
+        return std::nullopt;
+    }
+    const unsigned long number = std::stoul(digits);
+    if (number < least || number > most) {
+        return std::nullopt;
+    }
+    return number;
+}
+
 unsigned ParseThreads(const std::string& text) {
-    constexpr unsigned long kMost = 1024;
-    const bool digits = !text.empty() && text.size() <= 4 &&
-                        text.find_first_not_of("0123456789") == std::string::npos;
-    const unsigned long threads = digits ? std::stoul(text) : 0;
-    if (threads == 0 || threads > kMost) {
+    const std::optional<unsigned long> threads = NumberWithin(text, 1, 1024);
+    if (!threads) {
         throw UsageError("--threads needs a number from 1 to 1024, not \"" + text + "\"");
     }
-    return static_cast<unsigned>(threads);
+    return static_cast<unsigned>(*threads);
 }
 
 std::size_t ParseWidth(const std::string& text) {
-    constexpr std::size_t kMost = 1000;
-    const bool digits = !text.empty() && text.size() <= 4 &&
-                        text.find_first_not_of("0123456789") == std::string::npos;
-    if (!digits || std::stoul(text) > kMost) {
+    const std::optional<unsigned long> width = NumberWithin(text, 0, 1000);
+    if (!width) {
         throw UsageError("--width needs a number from 0 to 1000, not \"" + text + "\"");
     }
-    return std::stoul(text);
+    return *width;
 }
 
 int ParseShare(const std::string& text) {
-    constexpr int kMost = 100;
-    const bool digits = !text.empty() && text.size() <= 3 &&
-                        text.find_first_not_of("0123456789") == std::string::npos;
-    const int share = digits ? std::stoi(text) : 0;
-    if (share == 0 || share > kMost) {
+    const std::optional<unsigned long> share = NumberWithin(text, 1, 100);
+    if (!share) {
         throw UsageError("--drop-repeated needs a share from 1 to 100 (percent), not \"" + text +
                          "\"");
     }
-    return share;
+    return static_cast<int>(*share);
 }
 
 Stage ParseStage(const std::string& text) {
@@ -103,8 +118,8 @@ Stage ParseStage(const std::string& text) {
 }
 
 int ParsePhraseWords(const std::string& text) {
-    if (text == "2" || text == "3") {
-        return text[0] - '0';
+    if (const std::optional<unsigned long> words = NumberWithin(text, 2, 3)) {
+        return static_cast<int>(*words);
     }
     throw UsageError("--phrases needs 2 or 3, not \"" + text + "\"");
 }
@@ -136,6 +151,84 @@ lexoscope::formats::ReportLanguage ParseLanguage(const std::string& text) {
         return lexoscope::formats::ReportLanguage::Russian;
     }
     throw UsageError("unknown language \"" + text + "\" (en or ru)");
+}
+
+// The options that take a value, after a space or "=".
+constexpr std::array<std::string_view, 13> kValueOptions = {
+    "--dir",    "--mask",    "--codepage", "--ignore-list", "--stage",     "--format", "--lang",
+    "--output", "--threads", "--context",  "--width",       "--stopwords", "--phrases"};
+// The short flags that may stand before -o in one argument, as in "-qo FILE".
+constexpr std::string_view kShortFlags = "hq0";
+
+bool TakesValue(std::string_view name) {
+    return std::find(kValueOptions.begin(), kValueOptions.end(), name) != kValueOptions.end();
+}
+
+UsageError NeedsValue(std::string_view name) {
+    return UsageError("option \"" + std::string(name) + "\" needs a value");
+}
+
+// The option whose value is the next argument: "--output", "-o", "-qo".
+std::string OptionBeforeValue(const std::string& arg) {
+    if (TakesValue(arg)) {
+        return arg;
+    }
+    const bool shortFlags = arg.size() >= 2 && arg[0] == '-' && arg[1] != '-' &&
+                            arg.back() == 'o' &&
+                            arg.find_first_not_of(kShortFlags, 1) == arg.size() - 1;
+    return shortFlags ? "-o" : "";
+}
+
+// CLI11 lets an empty value take the argument after it: "--output= a.html"
+// would save over a.html. An empty value is refused here, except by --mask,
+// where it lists no file (the desktop program's mask field may be left
+// empty too). Also --drop-repeated, whose share goes after "=" only, must
+// not quietly take a share typed after a space as a FILE. Returns the
+// arguments for CLI11.
+std::vector<std::string> CheckedValues(const std::vector<std::string>& args) {
+    std::vector<std::string> checked;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        checked.push_back(arg);
+        if (arg == "--") {
+            checked.insert(checked.end(), args.begin() + static_cast<std::ptrdiff_t>(i) + 1,
+                           args.end());
+            break;
+        }
+        const std::size_t equals = arg.find('=');
+        if (arg.starts_with("--") && equals != std::string::npos) {
+            const std::string name = arg.substr(0, equals);
+            if (equals + 1 == arg.size() && name == "--mask") {
+                checked.back() = name;
+                checked.emplace_back();
+            } else if (equals + 1 == arg.size() &&
+                       (TakesValue(name) || name == "--drop-repeated")) {
+                throw NeedsValue(name);
+            }
+            continue;
+        }
+        if (arg == "--drop-repeated" && i + 1 < args.size()) {
+            const std::string& next = args[i + 1];
+            if (next.empty()) {
+                throw UsageError(
+                    "--drop-repeated takes its share after \"=\": --drop-repeated=SHARE");
+            }
+            if (next.find_first_not_of("0123456789") == std::string::npos) {
+                throw UsageError("--drop-repeated takes its share after \"=\": --drop-repeated=" +
+                                 next + " (a FILE named " + next + " goes after --)");
+            }
+            continue;
+        }
+        const std::string name = OptionBeforeValue(arg);
+        if (name.empty() || i + 1 == args.size()) {
+            continue;
+        }
+        if (args[i + 1].empty() && name != "--mask") {
+            throw NeedsValue(name);
+        }
+        checked.push_back(args[++i]);
+    }
+    return checked;
 }
 
 // CLI11's own messages, in the words of the rest of the program where they
@@ -221,7 +314,8 @@ Options ParseOptions(const std::vector<std::string>& args) {
     app.get_option("FILE")->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
 
     // CLI11 takes the arguments last first.
-    std::vector<std::string> reversed(args.rbegin(), args.rend());
+    const std::vector<std::string> checked = CheckedValues(args);
+    std::vector<std::string> reversed(checked.rbegin(), checked.rend());
     try {
         app.parse(reversed);
     } catch (const CLI::ParseError& error) {

@@ -6,8 +6,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -21,6 +23,50 @@ namespace {
 
 constexpr char kTemporaryPrefix[] = ".~lexoscope.";
 constexpr int kMaxLinks = 40;  // as the system's own limit on link chains
+
+// The temporary file a signal handler removes before the process ends: one
+// at a time, the path written before the flag is set.
+char gSignalTemporary[PATH_MAX];
+std::atomic<bool> gSignalTemporarySet{false};
+static_assert(std::atomic<bool>::is_always_lock_free, "read in a signal handler");
+
+extern "C" void RemoveTemporaryAndEnd(int signal) {
+    const int savedErrno = errno;
+    if (gSignalTemporarySet.load()) {
+        unlink(gSignalTemporary);
+    }
+    // SA_RESETHAND restored the default action: the signal ends the process
+    // as it would have without this handler.
+    raise(signal);
+    errno = savedErrno;
+}
+
+// Whether the path was taken: false when another temporary holds the place
+// or the path is too long to keep.
+bool KeepForSignals(const std::string& path) {
+    if (gSignalTemporarySet.load() || path.size() >= sizeof gSignalTemporary) {
+        return false;
+    }
+    std::memcpy(gSignalTemporary, path.c_str(), path.size() + 1);
+    gSignalTemporarySet.store(true);
+    return true;
+}
+
+void ForgetForSignals() {
+    gSignalTemporarySet.store(false);
+}
+
+// Stands for the target's name in the temporary's name, so that a target
+// name of any allowed length leaves room for the rest.
+std::string NameTag(const std::string& fileName) {
+    std::uint64_t hash = 14695981039346656037ULL;  // 64-bit FNV-1a
+    for (const char c : fileName) {
+        hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ULL;
+    }
+    char tag[17];
+    std::snprintf(tag, sizeof tag, "%016llx", static_cast<unsigned long long>(hash));
+    return tag;
+}
 
 [[noreturn]] void WriteFailed(const std::string& path, int error) {
     throw Error("Stream write error. " + std::string(std::strerror(error)) + ": \"" +
@@ -85,7 +131,8 @@ void RemoveStaleTemporaries(const std::string& folder, const std::string& fileNa
     if (dir == nullptr) {
         return;  // the creation below reports what is wrong with the folder
     }
-    const std::string suffix = "." + fileName;
+    std::string suffix(1, '.');
+    suffix += NameTag(fileName);
     while (const dirent* entry = readdir(dir)) {
         const std::string_view name = entry->d_name;
         if (!name.starts_with(kTemporaryPrefix) || !name.ends_with(suffix)) {
@@ -123,7 +170,21 @@ std::string ResultFileBytes(const ResultTable& table) {
 }
 
 std::string ResultTemporaryName(const std::string& fileName, long processId) {
-    return kTemporaryPrefix + std::to_string(processId) + "." + fileName;
+    return kTemporaryPrefix + std::to_string(processId) + "." + NameTag(fileName);
+}
+
+void RemoveResultTemporaryOnSignals() {
+    for (const int signal : {SIGHUP, SIGINT, SIGPIPE, SIGTERM}) {
+        struct sigaction old {};
+        if (sigaction(signal, nullptr, &old) != 0 || old.sa_handler == SIG_IGN) {
+            continue;  // ignored from the start, as under nohup: stays so
+        }
+        struct sigaction action {};
+        action.sa_handler = RemoveTemporaryAndEnd;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = SA_RESETHAND;
+        sigaction(signal, &action, nullptr);
+    }
 }
 
 ResultFileWriter::ResultFileWriter(const std::string& path, std::string bytes)
@@ -158,6 +219,8 @@ ResultFileWriter::ResultFileWriter(const std::string& path, std::string bytes)
     const std::string name = NameOf(target_);
     RemoveStaleTemporaries(folder, name);
     temporary_ = folder + "/" + ResultTemporaryName(name, getpid());
+    // Kept before the file exists, so that no moment leaves it unknown.
+    keptForSignals_ = KeepForSignals(temporary_);
     // A new file gets the mode a file created in place would (the kernel
     // applies the umask); a replacement starts private and takes the old
     // file's mode below.
@@ -165,7 +228,7 @@ ResultFileWriter::ResultFileWriter(const std::string& path, std::string bytes)
         open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, exists ? 0600 : 0666);
     if (fd < 0) {
         const int error = errno;
-        temporary_.clear();
+        Forget();
         throw CannotCreateFile(path_, std::strerror(error));
     }
     int error = WriteAll(fd, bytes_);
@@ -187,7 +250,7 @@ ResultFileWriter::ResultFileWriter(const std::string& path, std::string bytes)
     bytes_.clear();
     if (error != 0) {
         unlink(temporary_.c_str());
-        temporary_.clear();
+        Forget();
         WriteFailed(path_, error);
     }
 }
@@ -195,7 +258,17 @@ ResultFileWriter::ResultFileWriter(const std::string& path, std::string bytes)
 ResultFileWriter::~ResultFileWriter() {
     if (!temporary_.empty()) {
         unlink(temporary_.c_str());
+        Forget();
     }
+}
+
+void ResultFileWriter::Forget() {
+    // After the file is gone or renamed: a signal in between finds no file.
+    if (keptForSignals_) {
+        ForgetForSignals();
+        keptForSignals_ = false;
+    }
+    temporary_.clear();
 }
 
 void ResultFileWriter::Commit() {
@@ -203,7 +276,7 @@ void ResultFileWriter::Commit() {
         if (std::rename(temporary_.c_str(), target_.c_str()) != 0) {
             throw CannotCreateFile(path_, std::strerror(errno));
         }
-        temporary_.clear();
+        Forget();
         return;
     }
     // A device or FIFO: opened as the shell opens it for ">".

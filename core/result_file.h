@@ -31,17 +31,27 @@ class ResultFileWriter {
     void Commit();
 
   private:
+    void Forget();  // the temporary is gone or in place
+
     std::string path_;       // as given, for messages
     std::string target_;     // after symbolic links
     std::string bytes_;      // for a device or FIFO, written at commit
     std::string temporary_;  // empty when the target is written in place
+    bool keptForSignals_ = false;
 };
 
 void SaveResultFile(const std::string& path, const ResultTable& table);
 
-// The name of this process's temporary file for a target's file name. Other
-// processes' leftovers of the same target are removed when those processes
-// have ended.
+// The name of this process's temporary file for a target's file name:
+// ".~lexoscope.<pid>.<16 hex digits from the name>", short enough for a
+// target name of any allowed length. Other processes' leftovers of the same
+// target are removed when those processes have ended.
 std::string ResultTemporaryName(const std::string& fileName, long processId);
+
+// From now on SIGHUP, SIGINT, SIGPIPE and SIGTERM remove the temporary file
+// of a ResultFileWriter (the first of several at once) before they end the
+// process as they would have; a signal ignored when this is called stays
+// ignored.
+void RemoveResultTemporaryOnSignals();
 
 }  // namespace lexoscope

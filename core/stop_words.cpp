@@ -58,6 +58,10 @@ StopWordChoice ParseStopWordChoice(std::string_view text) {
     for (;;) {
         const std::size_t comma = text.find(',', start);
         const std::string_view language = text.substr(start, comma - start);
+        if (language == "auto") {
+            // Each page's own language leaves nothing to add.
+            throw Error("auto goes alone, without other languages");
+        }
         if (ListOf(language) == nullptr) {
             throw Error("No stop words for \"" + std::string(language) + "\" (auto, or " +
                         Joined(StopWordLanguages()) + ")");

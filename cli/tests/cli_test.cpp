@@ -102,14 +102,14 @@ TEST_F(CliTest, ReadsTheIgnoreListItIsGiven) {
     EXPECT_NE(missing.err.find("none.txt"), std::string::npos) << missing.err;
 }
 
-TEST_F(CliTest, ChecksEveryFileAndPassesOverMissingOnes) {
+TEST_F(CliTest, ChecksEveryFileAndStopsAtAMissingOne) {
     Write("a.html", "<p>alpha beta</p>");
     Write("c.html", "<p>alpha alpha beta beta</p>");
     const Result result = Run({"--checked", "a.html", "b.html", "c.html"});
-    EXPECT_EQ(result.status, 0);
-    EXPECT_EQ(result.out, "beta=3\nalpha=3\n");
-    EXPECT_NE(result.err.find("\"b.html\""), std::string::npos) << result.err;
-    EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, "lexoscope-cli: cannot read \"b.html\": No such file or directory\n");
+    EXPECT_EQ(Run({"--checked", "a.html", "c.html"}).out, "beta=3\nalpha=3\n");
 }
 
 TEST_F(CliTest, ListsAFolderLikeTheDesktopProgram) {
@@ -132,7 +132,7 @@ TEST_F(CliTest, AFolderThatCannotBeReadIsAnError) {
     const Result result = Run({"--dir", "missing", "--checked", "-o", "e.txt"});
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.out, "");
-    EXPECT_EQ(result.err, "Cannot open folder \"" + (dir_ / "missing").string() +
+    EXPECT_EQ(result.err, "lexoscope-cli: Cannot open folder \"" + (dir_ / "missing").string() +
                               "\". No such file or directory.\n");
     EXPECT_EQ(ReadAll(dir_ / "e.txt"), "previous");
     EXPECT_EQ(Run({"--dir", "e.txt"}).status, 1);
@@ -184,10 +184,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(CliTest, MessagesShowNamesEscaped) {
     const Result result = Run({"gone\x1B]0;title\x07.html"});
-    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.err,
-              "lexoscope-cli: passed over \"gone\\e]0;title\\a.html\": not a regular file dated "
-              "1980 to 2107\n");
+              "lexoscope-cli: cannot read \"gone\\e]0;title\\a.html\": No such file or "
+              "directory\n");
 }
 
 // ---- The saved result file ----
@@ -250,8 +250,9 @@ TEST_P(CliRefusedOutputTest, IsARunErrorThatChangesNothing) {
     const Result result = Run({"-o", GetParam().target, "page.html"});
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.out, "");
-    EXPECT_EQ(result.err, "Cannot create file \"" + (dir_ / GetParam().target).string() + "\". " +
-                              GetParam().reason + ".\n");
+    EXPECT_EQ(result.err, "lexoscope-cli: Cannot create file \"" +
+                              (dir_ / GetParam().target).string() + "\". " + GetParam().reason +
+                              ".\n");
     EXPECT_EQ(ReadAll(dir_ / "read-only.txt"), "keep");
     EXPECT_TRUE(fs::is_directory(dir_ / "folder"));
 }
@@ -268,7 +269,8 @@ TEST_F(CliTest, AFailingStdoutIsAnErrorAndSavesNothing) {
     Write("out.txt", "previous");
     const Result result = Run({"-o", "out.txt", "page.html"}, "/dev/full");
     EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.err, "Stream write error. No space left on device: standard output.\n");
+    EXPECT_EQ(result.err,
+              "lexoscope-cli: Stream write error. No space left on device: standard output.\n");
     EXPECT_EQ(ReadAll(dir_ / "out.txt"), "previous");
     EXPECT_FALSE(fs::exists(dir_ / "new.txt"));
     EXPECT_EQ(Run({"-o", "new.txt", "page.html"}, "/dev/full").status, 1);
@@ -286,7 +288,7 @@ TEST_F(CliTest, ARunErrorPrintsTheMessageAndALongLineTheWayOut) {
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.out, "");
     EXPECT_EQ(result.err,
-              "Line too long.\n"
+              "lexoscope-cli: Line too long.\n"
               "lexoscope-cli: --unicode reads pages with lines of any length\n");
     EXPECT_EQ(ReadAll(dir_ / "out.txt"), "previous");
 
@@ -299,11 +301,11 @@ TEST_F(CliTest, ARunErrorPrintsTheMessageAndALongLineTheWayOut) {
     EXPECT_EQ(Run({"--unicode", "long.html"}).err.find("--unicode"), std::string::npos);
 }
 
-TEST_F(CliTest, AMissingSingleFileIsNoError) {
+TEST_F(CliTest, AMissingSingleFileIsARunError) {
     const Result result = Run({"gone.html"});
-    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.out, "");
-    EXPECT_NE(result.err.find("gone.html"), std::string::npos);
+    EXPECT_EQ(result.err, "lexoscope-cli: cannot read \"gone.html\": No such file or directory\n");
 }
 
 struct UsageCase {
@@ -359,7 +361,8 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{{"--checked", "--drop-repeated", "--stage", "words", "a.html"},
                   "do not go with --stage"},
         UsageCase{{"--stopwords", "xx", "a.html"}, "No stop words for \"xx\""},
-        UsageCase{{"--stopwords", "auto,de", "a.html"}, "auto, or de, en"},
+        UsageCase{{"--stopwords", "auto,de", "a.html"}, "auto goes alone"},
+        UsageCase{{"--stopwords", "en,auto", "a.html"}, "auto goes alone"},
         UsageCase{{"--format", "csv", "--stage", "words", "a.html"}, "does not go with --stage"}));
 
 TEST_F(CliTest, HelpAndVersion) {

@@ -6,6 +6,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -208,6 +210,69 @@ TEST(ResultFile, NothingChangesBeforeTheCommit) {
     EXPECT_EQ(ReadAll(path), "old");
     EXPECT_FALSE(std::ifstream(dir.Path() + "/" + ResultTemporaryName("out.txt", getpid())).good());
 }
+
+// The temporaries in a folder: none may stay behind.
+std::vector<std::string> Temporaries(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        if (entry.path().filename().string().starts_with(".~lexoscope.")) {
+            names.push_back(entry.path().filename().string());
+        }
+    }
+    return names;
+}
+
+TEST(ResultFile, ATargetNameOfAnyAllowedLengthGetsATemporary) {
+    TempDir dir;
+    const std::string name = std::string(250, 'n') + ".txt";
+    EXPECT_LE(ResultTemporaryName(name, 4194304).size(), 64u);
+    EXPECT_NE(ResultTemporaryName(name, 1), ResultTemporaryName(name + "x", 1));
+    const std::string path = dir.Write(name, "old");
+    SaveResultFile(path, ExampleTable());
+    EXPECT_EQ(ReadAll(path), ResultFileBytes(ExampleTable()));
+    EXPECT_EQ(Temporaries(dir.Path()), std::vector<std::string>{});
+}
+
+struct SignalCase {
+    const char* name;
+    int signal;
+    bool ignoredBefore;  // then it stays ignored
+};
+
+class ResultFileSignalTest : public ::testing::TestWithParam<SignalCase> {};
+
+// In a child: a temporary written, then the signal.
+TEST_P(ResultFileSignalTest, RemovesTheTemporaryAndEndsAsTheSignalWould) {
+    TempDir dir;
+    const std::string path = dir.Write("out.txt", "old");
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::signal(GetParam().signal, GetParam().ignoredBefore ? SIG_IGN : SIG_DFL);
+        RemoveResultTemporaryOnSignals();
+        ResultFileWriter writer(path, "new");
+        raise(GetParam().signal);
+        _exit(Temporaries(dir.Path()).size() == 1 ? 0 : 3);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    if (GetParam().ignoredBefore) {
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+        std::filesystem::remove(dir.Path() + "/" + ResultTemporaryName("out.txt", child));
+    } else {
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == GetParam().signal) << status;
+    }
+    EXPECT_EQ(Temporaries(dir.Path()), std::vector<std::string>{});
+    EXPECT_EQ(ReadAll(path), "old");
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, ResultFileSignalTest,
+                         ::testing::Values(SignalCase{"Interrupt", SIGINT, false},
+                                           SignalCase{"Terminate", SIGTERM, false},
+                                           SignalCase{"HangUp", SIGHUP, false},
+                                           SignalCase{"BrokenPipe", SIGPIPE, false},
+                                           SignalCase{"IgnoredHangUp", SIGHUP, true}),
+                         [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace
 }  // namespace lexoscope

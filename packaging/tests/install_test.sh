@@ -74,6 +74,10 @@ expect_completion "lexoscope-cli --uni" "--unicode"
 expect_completion "lexoscope-cli --phrases " $'2\n3'
 expect_completion "lexoscope-cli --dir " $'empty\nfolder'
 expect_completion "lexoscope-cli --checked " $'empty\nfolder\npage.html'
+# The share of --drop-repeated goes after "=" only: after a space, a FILE.
+expect_completion "lexoscope-cli --checked --drop-repeated " $'empty\nfolder\npage.html'
+expect_completion "lexoscope-cli --checked --drop-repeated=" $'30\n50\n75\n90'
+expect_completion "lexoscope-cli --drop-r" $'--drop-repeated\n--drop-repeated='
 offered=$(complete_line "lexoscope-cli --")
 for option in $help_options; do
     grep -qx -- "$option" <<<"$offered" || fail "completing \"--\" leaves out $option"
