@@ -13,6 +13,7 @@
 #include "core/stem_rule.h"
 #include "core/unicode_text.h"
 #include "core/word_context.h"
+#include "formats/data_text.h"
 
 namespace cli {
 
@@ -151,7 +152,7 @@ std::string ContextJson(const std::vector<WordContext>& contexts,
         });
     }
     // A page name need not be UTF-8; such bytes become U+FFFD.
-    return list.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
+    return lexoscope::formats::JsonText(list);
 }
 
 }  // namespace

@@ -77,10 +77,12 @@ std::vector<std::string> ListFolder(const cli::Options& options, const std::stri
     return items;
 }
 
+// The fragments or words, one a line; control characters in them are shown,
+// not obeyed.
 std::string Lines(const std::vector<std::string>& lines, const lexoscope::BufferText& buffered) {
     std::string text;
     for (const std::string& line : lines) {
-        text += buffered.ToUtf8(line);
+        text += cli::TerminalText(buffered.ToUtf8(line));
         text += '\n';
     }
     return text;

@@ -1,18 +1,13 @@
 #pragma once
 
-#include <string>
-#include <string_view>
+// The command line quotes names and escapes messages and words as every
+// terminal output of the formats does.
+#include "formats/terminal_text.h"
 
 namespace cli {
 
-// A file name as one line of a list, as `ls` shows names: unchanged when it
-// is valid UTF-8 without control characters; else (or when it starts with
-// "$'") quoted as $'...' with \n, \t, \xHH and the like, so that no byte
-// reaches the terminal raw and the shell reads the quoted form back as the name.
-std::string ListedName(std::string_view name);
-
-// A message for stderr: control characters and bytes that are not UTF-8
-// written as \n, \xHH and the like, everything else unchanged.
-std::string EscapedMessage(std::string_view message);
+using lexoscope::formats::EscapedMessage;
+using lexoscope::formats::ListedName;
+using lexoscope::formats::TerminalText;
 
 }  // namespace cli

@@ -5,6 +5,8 @@
 #include <cstdio>
 
 #include "core/page_fields.h"
+#include "formats/data_text.h"
+#include "formats/terminal_text.h"
 
 namespace lexoscope::formats {
 
@@ -41,7 +43,7 @@ std::string PhrasesJson(const RunReport& report, const lexoscope::PhraseTable& p
                         {"share", Share(row.count, phrases.counted)}});
     }
     document["phrases"] = std::move(rows);
-    return document.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
+    return JsonText(document);
 }
 
 bool Russian(const RunReport& report) {
@@ -118,7 +120,8 @@ std::string FormatPhrases(Format format, const RunReport& report,
     if (format == Format::Text) {
         std::string text;
         for (const lexoscope::PhraseRow& row : phrases.rows) {
-            text += bufferText.ToUtf8(row.text) + "=" + std::to_string(row.count) + "\n";
+            text +=
+                TerminalText(bufferText.ToUtf8(row.text)) + "=" + std::to_string(row.count) + "\n";
         }
         return text;
     }
@@ -136,7 +139,7 @@ std::string FieldTableText(const lexoscope::ResultTable& table,
     std::string text;
     const std::vector<lexoscope::GroupDetail>& groups = details.Groups();
     for (std::size_t i = 0; i < table.Rows().size(); ++i) {
-        text += bufferText.ToUtf8(table.Rows()[i].Text());
+        text += TerminalText(bufferText.ToUtf8(table.Rows()[i].Text()));
         if (i < groups.size()) {
             for (const std::int64_t count : groups[i].fields) {
                 text += '\t' + std::to_string(count);

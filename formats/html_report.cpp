@@ -4,7 +4,9 @@
 #include <cstdio>
 #include <vector>
 
+#include "formats/data_text.h"
 #include "formats/html_report_assets.h"
+#include "formats/terminal_text.h"
 
 namespace lexoscope::formats {
 
@@ -83,40 +85,6 @@ const ReportTexts kRussian = {
     ',',
 };
 
-// The length of the UTF-8 sequence that starts text[at], 0 when none does:
-// no overlong forms, surrogates or code points past U+10FFFF.
-std::size_t Utf8SequenceLength(std::string_view text, std::size_t at) {
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-    const unsigned char lead = byte(at);
-    std::size_t length = 0;
-    unsigned char low = 0x80;
-    unsigned char high = 0xBF;
-    if (lead < 0x80) {
-        return 1;
-    } else if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        low = lead == 0xE0 ? 0xA0 : 0x80;
-        high = lead == 0xED ? 0x9F : 0xBF;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        low = lead == 0xF0 ? 0x90 : 0x80;
-        high = lead == 0xF4 ? 0x8F : 0xBF;
-    } else {
-        return 0;
-    }
-    if (at + length > text.size() || byte(at + 1) < low || byte(at + 1) > high) {
-        return 0;
-    }
-    for (std::size_t i = 2; i < length; ++i) {
-        if (byte(at + i) < 0x80 || byte(at + i) > 0xBF) {
-            return 0;
-        }
-    }
-    return length;
-}
-
 // At most limit characters of text, with an ellipsis when it was longer.
 std::string Shortened(const std::string& text, std::size_t limit) {
     std::size_t at = 0;
@@ -124,7 +92,7 @@ std::string Shortened(const std::string& text, std::size_t limit) {
         if (characters == limit) {
             return text.substr(0, at) + "…";
         }
-        at += std::max<std::size_t>(1, Utf8SequenceLength(text, at));
+        at += std::max<std::size_t>(1, Utf8SequenceLength(std::string_view(text).substr(at)));
     }
     return text;
 }
@@ -139,6 +107,12 @@ std::string ShareText(double share, char decimalSeparator) {
 
 std::string ShareValue(double share) {
     return ShareText(share, '.');
+}
+
+// A page name or a word, escaped and set apart from its neighbours' direction:
+// a right-to-left override in it cannot reorder what follows.
+std::string Isolated(std::string_view text) {
+    return "<bdi>" + HtmlEscaped(text) + "</bdi>";
 }
 
 // A numeric cell: the value the script sorts by, and the text shown.
@@ -237,22 +211,21 @@ std::string GroupsSection(const RunReport& report, const lexoscope::BufferText& 
             (report.perPage ? HeaderCell(texts.where, nullptr) : "") + "</tr></thead>\n<tbody>\n";
     for (const GroupDetail& group : details.Groups()) {
         const double share = Share(group, details.Totals().words);
-        html += "<tr><td class=\"head\">" + HtmlEscaped(bufferText.ToUtf8(group.head)) + "</td>" +
+        html += "<tr><td class=\"head\">" + Isolated(bufferText.ToUtf8(group.head)) + "</td>" +
                 NumberCell(group.count) +
                 NumberCell(ShareValue(share), ShareText(share, texts.decimalSeparator)) +
                 NumberCell(static_cast<std::int64_t>(group.pages.size())) +
                 "<td class=\"members\">";
         for (std::size_t i = 0; i < group.members.size(); ++i) {
             html += std::string(i > 0 ? ", " : "") + "<span class=\"member\">" +
-                    HtmlEscaped(bufferText.ToUtf8(group.members[i].spelling)) +
-                    " <span class=\"n\">" + std::to_string(group.members[i].count) +
-                    "</span></span>";
+                    Isolated(bufferText.ToUtf8(group.members[i].spelling)) + " <span class=\"n\">" +
+                    std::to_string(group.members[i].count) + "</span></span>";
         }
         html += "</td>";
         if (report.perPage) {
             html += "<td class=\"where\"><ul>";
             for (const lexoscope::PageCount& page : group.pages) {
-                html += "<li><span class=\"page\">" + HtmlEscaped(details.Pages()[page.page]) +
+                html += "<li><span class=\"page\">" + Isolated(details.Pages()[page.page]) +
                         "</span> <span class=\"n\">" + std::to_string(page.count) + "</span></li>";
             }
             html += "</ul></td>";
@@ -275,7 +248,7 @@ std::string ExtraTableSection(const ExtraTable& table, std::size_t index) {
         for (std::size_t i = 0; i < row.size(); ++i) {
             const bool numeric = i < table.columns.size() && table.columns[i].numeric;
             html += numeric ? NumberCell(HtmlEscaped(row[i]), HtmlEscaped(row[i]))
-                            : "<td>" + HtmlEscaped(row[i]) + "</td>";
+                            : "<td>" + Isolated(row[i]) + "</td>";
         }
         html += "</tr>\n";
     }
@@ -285,17 +258,10 @@ std::string ExtraTableSection(const ExtraTable& table, std::size_t index) {
 }  // namespace
 
 std::string HtmlEscaped(std::string_view text) {
+    const std::string kept = DataText(text);
     std::string escaped;
-    escaped.reserve(text.size());
-    for (std::size_t at = 0; at < text.size();) {
-        const std::size_t length = Utf8SequenceLength(text, at);
-        const char c = text[at];
-        if (length == 0 || (length == 1 && static_cast<unsigned char>(c) < 0x20 && c != '\t' &&
-                            c != '\n' && c != '\r')) {
-            escaped += "\xEF\xBF\xBD";  // U+FFFD, as a browser would show the bytes anyway
-            ++at;
-            continue;
-        }
+    escaped.reserve(kept.size());
+    for (const char c : kept) {
         switch (c) {
             case '&':
                 escaped += "&amp;";
@@ -313,9 +279,8 @@ std::string HtmlEscaped(std::string_view text) {
                 escaped += "&#39;";
                 break;
             default:
-                escaped.append(text.substr(at, length));
+                escaped += c;
         }
-        at += length;
     }
     return escaped;
 }
@@ -326,7 +291,9 @@ std::string HtmlReport(const RunReport& report, const lexoscope::BufferText& buf
                        "\">\n<head>\n<meta charset=\"utf-8\">\n"
                        // Nothing but what is inline: no fetch can leave the page.
                        "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src "
-                       "'none'; style-src 'unsafe-inline'; script-src 'unsafe-inline'\">\n"
+                       "'none'; style-src '" +
+                       kReportStyleHash + "'; script-src '" + kReportScriptHash +
+                       "'\">\n"
                        "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
                        "<meta name=\"generator\" content=\"Lexoscope\">\n<title>" +
                        std::string(texts.title) + "</title>\n<style>\n" + kReportStyle +

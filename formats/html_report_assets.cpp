@@ -86,4 +86,7 @@ const char* const kReportScript = R"js((function () {
 })();
 )js";
 
+const char* const kReportStyleHash = "sha256-8WgpdqNEoyzieAf5voVU45tGqzq1/jpIVoQJBftZt8g=";
+const char* const kReportScriptHash = "sha256-iHRZvk8swEAscfJMjCxEPo8+buEcO0CSGbqK8trPbzI=";
+
 }  // namespace lexoscope::formats

@@ -10,5 +10,10 @@ extern const char* const kReportStyle;
 // report language's collation, A first; a second click reverses the order.
 // The sorted header carries aria-sort.
 extern const char* const kReportScript;
+// The content security policy's hashes of the style and script elements'
+// text, a line break followed by kReportStyle or kReportScript; a test
+// recomputes them, so a change to either asset needs its hash updated.
+extern const char* const kReportStyleHash;
+extern const char* const kReportScriptHash;
 
 }  // namespace lexoscope::formats

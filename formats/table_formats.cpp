@@ -3,10 +3,14 @@
 #include <cmath>
 #include <cstdio>
 #include <nlohmann/json.hpp>
+#include <string_view>
+#include <utility>
 #include <vector>
 
+#include "formats/data_text.h"
 #include "formats/extra_formats.h"
 #include "formats/html_report.h"
+#include "formats/terminal_text.h"
 
 namespace lexoscope::formats {
 
@@ -63,22 +67,33 @@ std::vector<Row> Rows(const RunReport& report, const lexoscope::BufferText& buff
     return rows;
 }
 
-// Words hold neither tabs nor line breaks; a page name might.
-std::string TsvField(std::string field) {
-    for (char& c : field) {
+// A cell that a spreadsheet would take as a formula (page names come from
+// the URLs of mirrored sites) starts with a quote, which makes it text.
+std::string NotFormula(std::string cell) {
+    if (!cell.empty() && std::string_view("=+-@\t\r").find(cell.front()) != std::string::npos) {
+        cell.insert(0, 1, '\'');
+    }
+    return cell;
+}
+
+// A page name, unlike a word, may hold tabs and line breaks.
+std::string TsvField(const std::string& field) {
+    std::string text = DataText(field);
+    for (char& c : text) {
         if (c == '\t' || c == '\n' || c == '\r') {
             c = ' ';
         }
     }
-    return field;
+    return NotFormula(std::move(text));
 }
 
 std::string CsvField(const std::string& field) {
-    if (field.find_first_of(",\"\r\n") == std::string::npos) {
-        return field;
+    const std::string text = NotFormula(DataText(field));
+    if (text.find_first_of(",\"\r\n") == std::string::npos) {
+        return text;
     }
     std::string quoted = "\"";
-    for (const char c : field) {
+    for (const char c : text) {
         quoted += c;
         if (c == '"') {
             quoted += '"';
@@ -137,8 +152,7 @@ std::string Json(const RunReport& report, const lexoscope::BufferText& bufferTex
         groups.push_back(std::move(entry));
     }
     document["groups"] = std::move(groups);
-    // A page name need not be UTF-8; such bytes become U+FFFD.
-    return document.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
+    return JsonText(document);
 }
 
 }  // namespace
@@ -156,13 +170,14 @@ std::string TextTable(const std::vector<std::string>& rowTexts, const RunReport&
     const std::vector<GroupDetail>& groups = report.details.Groups();
     std::string text;
     for (std::size_t row = 0; row < rowTexts.size(); ++row) {
-        text += bufferText.ToUtf8(rowTexts[row]) + "\n";
+        // Words may hold control characters: they are shown, not obeyed.
+        text += TerminalText(bufferText.ToUtf8(rowTexts[row])) + "\n";
         if (!report.perPage || row >= groups.size()) {
             continue;
         }
         for (const lexoscope::PageCount& page : groups[row].pages) {
-            // One line per page, whatever its name holds.
-            text += "  " + TsvField(report.details.Pages()[page.page]) + ": " +
+            // One line per page, whatever its name holds, quoted as --list does.
+            text += "  " + ListedName(report.details.Pages()[page.page]) + ": " +
                     std::to_string(page.count) + "\n";
         }
     }

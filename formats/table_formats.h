@@ -41,11 +41,15 @@ std::string FormatTable(Format format, const RunReport& report,
                         const lexoscope::BufferText& bufferText);
 
 // The classic rows (in the code page), each followed, when report.perPage is
-// set, by the group's pages as indented "page: count" lines; in UTF-8.
+// set, by the group's pages as indented "page: count" lines; in UTF-8, for a
+// terminal: control characters in words escaped, page names quoted as
+// ListedName does.
 std::string TextTable(const std::vector<std::string>& rowTexts, const RunReport& report,
                       const lexoscope::BufferText& bufferText);
 
-// Rows as TSV (tabs and line breaks in a field become blanks) or CSV.
+// Rows as TSV (tabs and line breaks in a field become blanks) or CSV, each
+// field as DataText gives it; a field that starts with = + - @, tab or CR
+// gets a leading ' so that a spreadsheet does not run it as a formula.
 std::string SeparatedValues(const std::vector<std::vector<std::string>>& rows, bool csv);
 
 // The group's share of all words counted, in percent, to two decimals.

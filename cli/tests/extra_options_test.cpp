@@ -171,12 +171,12 @@ TEST_F(CliTest, TheHtmlReportShowsPhrasesAndFields) {
     const std::vector<Case> cases = {
         {{"--phrases", "2", "--format", "html", "--lang", "en", "tea.html"},
          {"Phrases of 2 words: 10 counted",
-          "<td>Green Tea</td><td class=\"number\" data-value=\"3\">3</td>"}},
+          "<td><bdi>Green Tea</bdi></td><td class=\"number\" data-value=\"3\">3</td>"}},
         {{"--phrases", "2", "--format", "html", "--lang", "ru", "tea.html"},
-         {"Словосочетания из 2 слов", "<td>black tea</td>"}},
+         {"Словосочетания из 2 слов", "<td><bdi>black tea</bdi></td>"}},
         {{"--by-field", "--format", "html", "--lang", "en", "fields.html"},
          {"Where the words stand", ">headings<",
-          "<td>Alpha</td><td class=\"number\" data-value=\"1\">1</td>"
+          "<td><bdi>Alpha</bdi></td><td class=\"number\" data-value=\"1\">1</td>"
           "<td class=\"number\" data-value=\"1\">1</td>"
           "<td class=\"number\" data-value=\"0\">0</td>"}},
     };

@@ -81,8 +81,8 @@ TEST_F(CliTest, AUnicodeRunSavesAndReportsUtf8) {
     EXPECT_NE(json.out.find("\"head\": \"Дома\""), std::string::npos) << json.out;
     EXPECT_NE(json.out.find("\"word\": \"Домами\""), std::string::npos) << json.out;
     const Result html = Run({"--unicode", "--checked", "--format", "html", "koi.html", "ru.html"});
-    EXPECT_NE(html.out.find("<td class=\"head\">Дома</td>"), std::string::npos);
-    EXPECT_NE(html.out.find("<span class=\"member\">Домами <span class=\"n\">1</span>"),
+    EXPECT_NE(html.out.find("<td class=\"head\"><bdi>Дома</bdi></td>"), std::string::npos);
+    EXPECT_NE(html.out.find("<span class=\"member\"><bdi>Домами</bdi> <span class=\"n\">1</span>"),
               std::string::npos);
 }
 

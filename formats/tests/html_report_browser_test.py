@@ -7,10 +7,15 @@ text. Saves a screenshot of the report.
 The report's own script does the sorting: a copy of the report gets a
 script at its end that clicks the headers (element.click(), so the real
 handlers run) and writes what the table shows into the page, which
-Chromium's --dump-dom then prints.
+Chromium's --dump-dom then prints. The report's content security policy
+allows its own style sheet and script by their hashes; the copy's policy
+gets the probe's hash besides, so the sorting and styling seen prove that
+the report's hashes let its assets work.
 
 Usage: html_report_browser_test.py LEXOSCOPE_CLI CHROMIUM SCREENSHOT_PNG
 """
+import base64
+import hashlib
 import html.parser
 import json
 import os
@@ -54,6 +59,7 @@ PROBE = """<script>
     labels: Array.prototype.map.call(document.querySelectorAll("svg.chart text.label"),
                                      function (label) { return label.textContent; }),
     scripts: document.querySelectorAll("script").length,
+    headerBackground: getComputedStyle(headers[0]).backgroundColor,
     boldElements: document.querySelectorAll("td b, svg b").length,
     pages: Array.prototype.map.call(document.querySelectorAll("td.where .page"),
                                     function (page) { return page.textContent; }),
@@ -145,7 +151,12 @@ with tempfile.TemporaryDirectory(prefix="lexoscope-report-") as folder:
     check(heads == WORDS, "the fixture gives one group per word, most frequent first")
 
     with open(report, encoding="utf-8") as page:
-        probed = page.read() + PROBE
+        shown = page.read()
+    probe_code = PROBE[len("<script>"):PROBE.rindex("</script>")]
+    probe_hash = "'sha256-%s'" % base64.b64encode(
+        hashlib.sha256(probe_code.encode("utf-8")).digest()).decode()
+    check(shown.count("script-src 'sha256-") == 1, "the report's script is allowed by its hash")
+    probed = shown.replace("script-src ", "script-src %s " % probe_hash, 1) + PROBE
     probe = os.path.join(folder, "probe.html")
     with open(probe, "w", encoding="utf-8") as page:
         page.write(probed)
@@ -165,6 +176,8 @@ with tempfile.TemporaryDirectory(prefix="lexoscope-report-") as folder:
 check(seen["bars"] == heads[:30], "one bar per top group, in order: %r" % seen["bars"])
 check(seen["labels"] == heads[:30], "the bars are labelled with their groups")
 check(seen["scripts"] == 2, "no page name or word became a script")
+check(seen["headerBackground"] == "rgb(238, 241, 244)",
+      "the style sheet applies: %r" % seen["headerBackground"])
 check(seen["boldElements"] == 0, "no page name became markup")
 check(HOSTILE in seen["pages"], "the hostile page name is shown as it is: %r" % seen["pages"])
 check(seen["initial"] == heads, "the table starts most frequent first")

@@ -77,7 +77,14 @@ INSTANTIATE_TEST_SUITE_P(
                       EscapeCase{"OverlongAndSurrogate", "\xC0\xAF\xED\xA0\x80",
                                  "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},
                       EscapeCase{"ControlCharacters", "a\x01\tb\x1B",
-                                 "a\xEF\xBF\xBD\tb\xEF\xBF\xBD"}),
+                                 "a\xEF\xBF\xBD\tb\xEF\xBF\xBD"},
+                      EscapeCase{"DeleteAndC1Controls",
+                                 "d\x7F"
+                                 "e\xC2\x9B"
+                                 "2J\xC2\xA0",
+                                 "d\xEF\xBF\xBD"
+                                 "e\xEF\xBF\xBD"
+                                 "2J\xC2\xA0"}),
     [](const ::testing::TestParamInfo<EscapeCase>& param) { return param.param.name; });
 
 TEST(HtmlReportTest, HostilePageNamesAndWordsStayText) {
@@ -93,9 +100,33 @@ TEST(HtmlReportTest, HostilePageNamesAndWordsStayText) {
     EXPECT_NE(
         html.find("&lt;/td&gt;&lt;script&gt;alert(&quot;x&quot;)&lt;/script&gt;&amp;amp;.html"),
         std::string::npos);
-    EXPECT_NE(html.find("<span class=\"page\">b&#39;&quot;c.html</span>"), std::string::npos);
+    EXPECT_NE(html.find("<span class=\"page\"><bdi>b&#39;&quot;c.html</bdi></span>"),
+              std::string::npos);
     EXPECT_NE(html.find("data-group=\"AT&amp;T\""), std::string::npos);
-    EXPECT_NE(html.find("<td class=\"head\">&lt;b&gt;bold</td>"), std::string::npos);
+    EXPECT_NE(html.find("<td class=\"head\"><bdi>&lt;b&gt;bold</bdi></td>"), std::string::npos);
+}
+
+// A right-to-left override in a name or a word cannot reorder the count
+// beside it or the next name: each is isolated in its own <bdi>.
+TEST(HtmlReportTest, IsolatesTheDirectionOfEveryNameAndWord) {
+    const std::string rlo = "\xE2\x80\xAE";  // U+202E
+    const auto details = DetailsOf(
+        {{"a" + rlo + "b.html", Times("gar" + rlo + "den", 3)}, {"c.html", Times("gardens", 3)}});
+    RunReport report = ReportOf(*details);
+    report.perPage = true;
+    report.extraTables = {{"Phrases", {{"phrase", false}}, {{"x" + rlo + "y"}}}};
+    // The words of a Unicode run, which may hold it.
+    const std::string html = HtmlReport(report, BufferText(testing::Cp1252(), true));
+    EXPECT_NE(html.find("<td class=\"head\"><bdi>gar" + rlo + "den</bdi></td>"), std::string::npos);
+    EXPECT_NE(html.find("<span class=\"member\"><bdi>gar" + rlo + "den</bdi> <span class=\"n\">3"),
+              std::string::npos);
+    EXPECT_NE(html.find("<span class=\"member\"><bdi>gardens</bdi> "), std::string::npos);
+    EXPECT_NE(html.find("<span class=\"page\"><bdi>a" + rlo + "b.html</bdi></span> <span"),
+              std::string::npos);
+    EXPECT_NE(html.find("<td><bdi>x" + rlo + "y</bdi></td>"), std::string::npos);
+    // Only the report's own script and style sheet, pinned by their hashes.
+    EXPECT_EQ(html.find("unsafe-inline"), std::string::npos);
+    EXPECT_NE(html.find("script-src 'sha256-"), std::string::npos);
 }
 
 TEST(HtmlReportTest, ChartsTheMostFrequentGroupsOnly) {
@@ -173,7 +204,8 @@ TEST(HtmlReportTest, AddsTheExtraTablesAsSortableSections) {
     EXPECT_NE(html.find("<section class=\"extra\" id=\"extra-1\">\n<h2>Phrases &lt;2&gt;</h2>"),
               std::string::npos);
     EXPECT_NE(html.find("data-sort=\"text\">phrase</th>"), std::string::npos);
-    EXPECT_NE(html.find("<tr><td>a &amp; b</td><td class=\"number\" data-value=\"7\">7</td></tr>"),
+    EXPECT_NE(html.find("<tr><td><bdi>a &amp; b</bdi></td><td class=\"number\" "
+                        "data-value=\"7\">7</td></tr>"),
               std::string::npos);
     // After the groups.
     EXPECT_LT(html.find("id=\"groups\""), html.find("id=\"extra-1\""));

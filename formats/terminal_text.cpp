@@ -1,14 +1,13 @@
-#include "cli/terminal_text.h"
+#include "formats/terminal_text.h"
 
 #include <cstdio>
 
-namespace cli {
+namespace lexoscope::formats {
 
-namespace {
-
-// The length of the well-formed UTF-8 sequence at the start of text (no
-// overlong forms, surrogates or code points past U+10FFFF), 0 if there is none.
 std::size_t Utf8SequenceLength(std::string_view text) {
+    if (text.empty()) {
+        return 0;
+    }
     const auto lead = static_cast<unsigned char>(text[0]);
     if (lead < 0x80) {
         return 1;
@@ -41,8 +40,6 @@ std::size_t Utf8SequenceLength(std::string_view text) {
     return length;
 }
 
-// C0 controls, DEL and the C1 controls (U+0080 to U+009F, which terminals
-// may take as escape sequences).
 bool IsControl(std::string_view sequence) {
     const auto lead = static_cast<unsigned char>(sequence[0]);
     if (sequence.size() == 1) {
@@ -50,6 +47,8 @@ bool IsControl(std::string_view sequence) {
     }
     return sequence.size() == 2 && lead == 0xC2 && static_cast<unsigned char>(sequence[1]) < 0xA0;
 }
+
+namespace {
 
 std::string Escaped(unsigned char byte) {
     switch (byte) {
@@ -130,4 +129,18 @@ std::string EscapedMessage(std::string_view message) {
     return text;
 }
 
-}  // namespace cli
+std::string TerminalText(std::string_view text) {
+    std::string shown;
+    Walk(
+        text, [&](std::string_view sequence) { shown += sequence; },
+        [&](unsigned char byte) {
+            if (byte == '\t') {
+                shown += '\t';
+            } else {
+                shown += Escaped(byte);
+            }
+        });
+    return shown;
+}
+
+}  // namespace lexoscope::formats
