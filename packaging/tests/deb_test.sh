@@ -39,7 +39,7 @@ deb=${debs[0]}
 # Debian's own checks: no error, and none of the warnings once fixed (the
 # manual pages, the hardening the build asks for).
 command -v lintian >/dev/null || fail "lintian is not installed (scripts/install-deps)"
-lintian --no-tag-display-limit "$deb" >"$work/lintian.log" 2>&1 || true
+lintian --tag-display-limit 0 "$deb" >"$work/lintian.log" 2>&1 || true
 fixed_warnings='no-manual-page|hardening-no-bindnow|hardening-no-fortify-functions|hardening-no-pie'
 fixed_warnings+='|hardening-no-relro|no-copyright-file|no-changelog|syntax-error-in-dep5-copyright'
 if grep -E "^E: |^W: [^ ]+: ($fixed_warnings)( |$)" "$work/lintian.log" >"$work/lintian-faults"; then
