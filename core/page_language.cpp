@@ -1,6 +1,8 @@
 #include "core/page_language.h"
 
+#include <algorithm>
 #include <optional>
+#include <string>
 
 namespace lexoscope {
 
@@ -20,6 +22,16 @@ bool EqualNoCase(std::string_view text, std::string_view lower) {
         }
     }
     return true;
+}
+
+// Where lowerMark occurs in text from `from` on, any ASCII case.
+std::size_t FindNoCase(std::string_view text, std::string_view lowerMark, std::size_t from) {
+    for (std::size_t at = from; at + lowerMark.size() <= text.size(); ++at) {
+        if (EqualNoCase(text.substr(at, lowerMark.size()), lowerMark)) {
+            return at;
+        }
+    }
+    return std::string_view::npos;
 }
 
 bool IsSpace(char c) {
@@ -115,7 +127,30 @@ std::string DeclaredLanguage(std::string_view pageText) {
     std::string declared;  // by the first meta tag that declares one
     for (std::size_t open = pageText.find('<'); open != std::string_view::npos;
          open = pageText.find('<', open + 1)) {
+        // A tag commented out, or written by a script, declares nothing.
+        if (pageText.substr(open + 1, 3) == "!--") {
+            // "<!-->" and "<!--->" close at once, as in a browser.
+            const std::size_t end =
+                std::min(pageText.find("-->", open + 2), pageText.find("--!>", open + 2));
+            if (end == std::string_view::npos) {
+                break;
+            }
+            open = end + 2;
+            continue;
+        }
         const Tag tag(pageText, open + 1);
+        if (EqualNoCase(tag.Name(), "script") || EqualNoCase(tag.Name(), "style")) {
+            std::string closing = "</";
+            for (const char c : tag.Name()) {
+                closing += LowerAscii(c);
+            }
+            const std::size_t end = FindNoCase(pageText, closing, open + 1);
+            if (end == std::string_view::npos) {
+                break;
+            }
+            open = end;
+            continue;
+        }
         if (EqualNoCase(tag.Name(), "html")) {
             const std::optional<std::string_view> lang = tag.Attribute("lang");
             std::string subtag = lang ? PrimarySubtag(*lang) : std::string();

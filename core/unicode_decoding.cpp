@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "core/unicode_text.h"
+#include "core/web_encodings.h"
 
 namespace lexoscope {
 
@@ -23,28 +24,6 @@ Converter OpenConverter(const std::string& name) {
         return nullptr;
     }
     return converter;
-}
-
-// A page read through a declaration of a Unicode encoding was not
-// well-formed UTF-8 and had no byte-order mark, so the declaration is wrong.
-bool IsUnicodeEncoding(UConverter* converter) {
-    switch (ucnv_getType(converter)) {
-        case UCNV_UTF8:
-        case UCNV_UTF16_BigEndian:
-        case UCNV_UTF16_LittleEndian:
-        case UCNV_UTF16:
-        case UCNV_UTF32_BigEndian:
-        case UCNV_UTF32_LittleEndian:
-        case UCNV_UTF32:
-        case UCNV_UTF7:
-        case UCNV_CESU8:
-        case UCNV_SCSU:
-        case UCNV_BOCU1:
-        case UCNV_IMAP_MAILBOX:
-            return true;
-        default:
-            return false;
-    }
 }
 
 // Empty when ICU cannot convert the bytes (malformed input only ever
@@ -97,7 +76,7 @@ bool IsNameCharacter(char c) {
 }
 
 // The value after attribute (at the index just past its name): blanks, '=',
-// blanks, an optional quote, then name characters.
+// blanks, an optional quote and blanks, then name characters.
 std::string ValueAfter(std::string_view text, std::size_t at) {
     auto skipBlanks = [&] {
         while (at < text.size() && static_cast<unsigned char>(text[at]) <= ' ') {
@@ -112,6 +91,7 @@ std::string ValueAfter(std::string_view text, std::size_t at) {
     skipBlanks();
     if (at < text.size() && (text[at] == '"' || text[at] == '\'')) {
         ++at;
+        skipBlanks();
     }
     const std::size_t start = at;
     while (at < text.size() && IsNameCharacter(text[at])) {
@@ -120,33 +100,36 @@ std::string ValueAfter(std::string_view text, std::size_t at) {
     return std::string(text.substr(start, at - start));
 }
 
-// A script's "charset = x" names nothing ICU knows; a later meta tag may.
-bool IsKnownCharset(const std::string& name) {
-    return !name.empty() && OpenConverter(name) != nullptr;
-}
-
-}  // namespace
-
-std::string DeclaredCharset(std::string_view bytes) {
+// The first encoding named by a web label: a script's "charset = x" or a
+// label browsers refuse (utf-7, an EBCDIC code page) names nothing, and a
+// later meta tag may.
+std::optional<WebEncoding> DeclaredEncoding(std::string_view bytes) {
     const std::string_view head = bytes.substr(0, kDeclarationReach);
     if (FindNoCase(head.substr(0, 5), "<?xml", 0) == 0) {
         const std::size_t end = head.find("?>");
         const std::string_view prolog = head.substr(0, end);
         if (const std::size_t at = FindNoCase(prolog, "encoding", 0);
             at != std::string_view::npos) {
-            if (std::string name = ValueAfter(prolog, at + 8); IsKnownCharset(name)) {
-                return name;
+            if (auto encoding = WebEncodingOfLabel(ValueAfter(prolog, at + 8))) {
+                return encoding;
             }
         }
     }
     // <meta charset="x"> and content="text/html; charset=x" alike.
     for (std::size_t at = FindNoCase(head, "charset", 0); at != std::string_view::npos;
          at = FindNoCase(head, "charset", at + 1)) {
-        if (std::string name = ValueAfter(head, at + 7); IsKnownCharset(name)) {
-            return name;
+        if (auto encoding = WebEncodingOfLabel(ValueAfter(head, at + 7))) {
+            return encoding;
         }
     }
-    return {};
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::string DeclaredCharset(std::string_view bytes) {
+    const std::optional<WebEncoding> encoding = DeclaredEncoding(bytes);
+    return encoding ? std::string(encoding->name) : std::string();
 }
 
 DecodedPage DecodePage(std::string_view bytes, const CodePage& codePage) {
@@ -177,13 +160,20 @@ DecodedPage DecodePage(std::string_view bytes, const CodePage& codePage) {
         page.source = UnicodeSource::Utf8;
         page.charset = "UTF-8";
         page.text.assign(bytes);
-    } else if (const std::string declared = DeclaredCharset(bytes); !declared.empty()) {
-        Converter converter = OpenConverter(declared);
-        if (converter && !IsUnicodeEncoding(converter.get())) {
-            if (std::optional<std::string> text = ConvertToUtf8(converter.get(), bytes)) {
-                page.source = UnicodeSource::DeclaredCharset;
-                page.charset = declared;
-                page.text = std::move(*text);
+    } else if (const std::optional<WebEncoding> declared = DeclaredEncoding(bytes)) {
+        // A declared UTF-8 or UTF-16 is belied by the bytes (no mark, not
+        // UTF-8) and passed over, as is an encoding ICU cannot decode.
+        if (declared->decoding == WebDecoding::Replacement) {
+            page.source = UnicodeSource::DeclaredCharset;
+            page.charset = declared->name;
+            page.text = "\xEF\xBF\xBD";  // the page is not empty: "" is UTF-8
+        } else if (declared->decoding == WebDecoding::Convert) {
+            if (Converter converter = OpenConverter(declared->converter)) {
+                if (std::optional<std::string> text = ConvertToUtf8(converter.get(), bytes)) {
+                    page.source = UnicodeSource::DeclaredCharset;
+                    page.charset = declared->name;
+                    page.text = std::move(*text);
+                }
             }
         }
     }

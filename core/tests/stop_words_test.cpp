@@ -46,7 +46,20 @@ INSTANTIATE_TEST_SUITE_P(
                      "<html lang=\"es\"><meta http-equiv=\"content-language\" content=\"it\">",
                      "es"},
         LanguageCase{"NothingAfterTheBody", "<html><body><meta name=language content=nl>", ""},
-        LanguageCase{"OtherMetaIgnored", "<meta name=\"description\" content=\"en\">", ""}),
+        LanguageCase{"OtherMetaIgnored", "<meta name=\"description\" content=\"en\">", ""},
+        // What a browser never reads as a tag declares nothing.
+        LanguageCase{"CommentedOutHtmlLang", "<!-- <html lang=\"de\"> -->\n<html lang=\"fr\">",
+                     "fr"},
+        LanguageCase{"OnlyACommentedOutHtmlLang", "<!--<HTML LANG=de>-->\n<html><body>", ""},
+        LanguageCase{"CommentedOutMeta",
+                     "<head><!--\n<meta name=\"language\" content=\"de\">\n--></head>", ""},
+        LanguageCase{"AnUnclosedComment", "<!-- <html lang=de>\n<body>", ""},
+        LanguageCase{"AnAbruptlyClosedComment", "<!--><html lang=it>", "it"},
+        LanguageCase{"CommentClosedByDashDashBang", "<!-- x --!><html lang=nl>", "nl"},
+        LanguageCase{"HtmlLangInAScript",
+                     "<SCRIPT>document.write('<html lang=\"de\">')</Script>\n<html lang=en>", "en"},
+        LanguageCase{"MetaInAStyle", "<style>/* <meta name=language content=de> */</style>", ""},
+        LanguageCase{"AnUnclosedScript", "<script>var s = '<html lang=de>';", ""}),
     [](const auto& test) { return std::string(test.param.name); });
 
 TEST(StopWordListsTest, EveryLanguageIsThereWithItsWordsInItsCodePage) {

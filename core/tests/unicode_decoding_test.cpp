@@ -117,7 +117,24 @@ INSTANTIATE_TEST_SUITE_P(
         EncodingCase{"AFalseUtf8DeclarationFallsBackToTheCodePage", "<meta charset=utf-8>\n",
                      kRussian, "windows-1251", "", UnicodeSource::CodePage},
         EncodingCase{"AnUnknownCharsetFallsBackToTheCodePage", "<meta charset=x-nonesuch>\n",
-                     kRussian, "windows-1251", "", UnicodeSource::CodePage}),
+                     kRussian, "windows-1251", "", UnicodeSource::CodePage},
+        // Labels ICU knows and browsers refuse: the page is not read as
+        // UTF-7 or EBCDIC, which would make nonsense of its 8-bit text.
+        EncodingCase{"Utf7FallsBackToTheCodePage", "<meta charset=\"utf-7\">\n", kRussian,
+                     "windows-1251", "", UnicodeSource::CodePage},
+        EncodingCase{"EbcdicFallsBackToTheCodePage",
+                     "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=ibm037\">\n",
+                     kRussian, "windows-1251", "", UnicodeSource::CodePage},
+        EncodingCase{"ARefusedLabelGivesWayToALaterOne",
+                     "<?xml version=\"1.0\" encoding=\"cp500\"?>\n<meta charset=utf-32>"
+                     "<meta charset=\" koi8-r \">\n",
+                     kRussian, "KOI8-R", "", UnicodeSource::DeclaredCharset},
+        // Browsers read ISO-8859-1 as windows-1252 (0x8C is Œ, not a
+        // control) and EUC-KR as code page 949 (똠 is beyond EUC-KR).
+        EncodingCase{"Latin1IsWindows1252", "<meta charset=iso-8859-1>\n", "Œuvre", "windows-1252",
+                     "", UnicodeSource::DeclaredCharset},
+        EncodingCase{"EucKrIsCodePage949", "<meta charset=euc-kr>\n", "똠방각하", "windows-949", "",
+                     UnicodeSource::DeclaredCharset}),
     [](const ::testing::TestParamInfo<EncodingCase>& param) { return param.param.name; });
 
 struct DeclarationCase {
@@ -127,6 +144,22 @@ struct DeclarationCase {
 
 class DeclarationTest : public ::testing::TestWithParam<DeclarationCase> {};
 
+// A declared ISO-2022-KR, ISO-2022-CN or HZ page is, as in a browser, one
+// U+FFFD: its escapes could hide markup.
+TEST(ReplacementEncodingTest, APageDeclaringOneIsOneReplacementCharacter) {
+    for (const char* label : {"iso-2022-kr", "csiso2022kr", "hz-gb-2312", "iso-2022-cn"}) {
+        const std::string bytes =
+            Encode(Page("<meta charset=\"" + std::string(label) + "\">\n", kRussian), "KOI8-R");
+        const DecodedPage decoded = DecodePage(bytes, Cp1251());
+        EXPECT_EQ(decoded.source, UnicodeSource::DeclaredCharset) << label;
+        EXPECT_EQ(decoded.charset, "replacement") << label;
+        EXPECT_EQ(decoded.text, "\xEF\xBF\xBD") << label;
+    }
+    // Well-formed UTF-8 stays UTF-8 whatever it declares.
+    const std::string utf8 = Page("<meta charset=hz-gb-2312>\n", kRussian);
+    EXPECT_EQ(DecodePage(utf8, Cp1251()).text, utf8);
+}
+
 TEST_P(DeclarationTest, FindsTheDeclaredCharset) {
     EXPECT_EQ(DeclaredCharset(GetParam().head), GetParam().charset) << GetParam().head;
 }
@@ -134,15 +167,19 @@ TEST_P(DeclarationTest, FindsTheDeclaredCharset) {
 INSTANTIATE_TEST_SUITE_P(
     Declarations, DeclarationTest,
     ::testing::Values(
-        DeclarationCase{"<meta charset=\"koi8-r\">", "koi8-r"},
+        DeclarationCase{"<meta charset=\"koi8-r\">", "KOI8-R"},
         DeclarationCase{"<meta charset = 'EUC-KR' >", "EUC-KR"},
-        DeclarationCase{"<meta content=\"text/html;charset=gb2312\">", "gb2312"},
+        DeclarationCase{"<meta content=\"text/html;charset=gb2312\">", "GBK"},
         DeclarationCase{"<?xml version='1.0' encoding='Shift_JIS'?><a/>", "Shift_JIS"},
         // A word that merely holds "charset" names nothing.
-        DeclarationCase{"<p>charsets</p><meta charset=big5>", "big5"},
+        DeclarationCase{"<p>charsets</p><meta charset=big5>", "Big5"},
         DeclarationCase{"<p>no declaration</p>", ""},
-        // A name ICU does not know is passed over for a later one.
-        DeclarationCase{"<script>x.charset = y;</script><meta charset=utf-8>", "utf-8"},
+        // A name that is no web label is passed over for a later one.
+        DeclarationCase{"<script>x.charset = y;</script><meta charset=utf-8>", "UTF-8"},
+        DeclarationCase{"<meta charset=utf-7><meta charset=ibm1047><meta charset=latin1>",
+                        "windows-1252"},
+        DeclarationCase{"<meta charset=scsu><meta charset=bocu-1><meta charset=cesu-8>", ""},
+        DeclarationCase{"<meta charset=iso-2022-kr>", "replacement"},
         DeclarationCase{std::string(kDeclarationReach, ' ') + "<meta charset=big5>", ""}));
 
 }  // namespace

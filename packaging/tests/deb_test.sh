@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds the Debian package, installs it into an empty root folder with its
+# Builds the Debian package, checks it with lintian, installs it into an empty root folder with its
 # own dpkg database (the host's system stays untouched), runs the programs
 # from there and removes the package again, checking that nothing is left.
 # Usage: deb_test.sh BUILD_DIR GUI(ON|OFF)
@@ -35,6 +35,17 @@ cpack --config "$build/CPackConfig.cmake" -B "$work/package" >"$work/cpack.log" 
 debs=("$work"/package/lexoscope_*.deb)
 [ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || fail "cpack made no single package"
 deb=${debs[0]}
+
+# Debian's own checks: no error, and none of the warnings once fixed (the
+# manual pages, the hardening the build asks for).
+command -v lintian >/dev/null || fail "lintian is not installed (scripts/install-deps)"
+lintian --tag-display-limit 0 "$deb" >"$work/lintian.log" 2>&1 || true
+fixed_warnings='no-manual-page|hardening-no-bindnow|hardening-no-fortify-functions|hardening-no-pie'
+fixed_warnings+='|hardening-no-relro|no-copyright-file|no-changelog|syntax-error-in-dep5-copyright'
+if grep -E "^E: |^W: [^ ]+: ($fixed_warnings)( |$)" "$work/lintian.log" >"$work/lintian-faults"; then
+    cat "$work/lintian.log"
+    fail "lintian: $(cat "$work/lintian-faults")"
+fi
 
 # The libraries found by dpkg-shlibdeps and what it cannot see.
 depends=$(dpkg-deb --field "$deb" Depends)

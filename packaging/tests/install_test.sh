@@ -89,6 +89,10 @@ done
 
 [ "$gui" = ON ] || exit 0
 
+gui_man_page=$usr/share/man/man1/lexoscope.1.gz
+warnings=$(gzip -dc "$gui_man_page" | groff -man -Tutf8 -ww -z 2>&1)
+[ -z "$warnings" ] || fail "groff warns about the desktop program's manual page: $warnings"
+
 desktop_entry=$(echo "$usr"/share/applications/*.desktop)
 desktop-file-validate "$desktop_entry" || fail "desktop-file-validate"
 # The metainfo, and that its desktop entry is installed beside it.
