@@ -83,6 +83,9 @@ class UnicodeCollator {
                 reinterpret_cast<uint8_t*>(key.data()), static_cast<int32_t>(key.size()));
             if (static_cast<std::size_t>(size) <= key.size()) {
                 key.resize(static_cast<std::size_t>(size));
+                // The guess is four bytes a character: a run keeps a key for every
+                // group it shows, so the key keeps only what it holds.
+                key.shrink_to_fit();
                 return key;
             }
             key.resize(static_cast<std::size_t>(size));

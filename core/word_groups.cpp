@@ -1,5 +1,7 @@
 #include "core/word_groups.h"
 
+#include <string.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <deque>
@@ -40,7 +42,9 @@ using stem_rule::kShortWord;
 constexpr std::int32_t kMinShownCount = 3;
 
 bool Contains(std::string_view text, std::string_view part) {
-    return text.find(part) != std::string_view::npos;
+    // glibc's memmem skips by pairs of characters: a group's listing text,
+    // searched at every word that joins it, is full of the part's first one.
+    return part.empty() || memmem(text.data(), text.size(), part.data(), part.size()) != nullptr;
 }
 
 bool EitherContainsOther(std::string_view a, std::string_view b) {
