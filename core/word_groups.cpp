@@ -1,13 +1,12 @@
 #include "core/word_groups.h"
 
-#include <string.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <deque>
 #include <memory>
 #include <string>
 
+#include "core/group_entry.h"
 #include "core/head_index.h"
 #include "core/stem_rule.h"
 #include "core/text.h"
@@ -32,6 +31,8 @@ namespace lexoscope {
 
 namespace {
 
+using group_entry::Contains;
+using group_entry::Group;
 using stem_rule::HoldsDigit;
 using stem_rule::kCuts;
 using stem_rule::kMinCompared;
@@ -41,38 +42,9 @@ using stem_rule::kShortWord;
 // Groups seen fewer times than this are not shown.
 constexpr std::int32_t kMinShownCount = 3;
 
-bool Contains(std::string_view text, std::string_view part) {
-    // glibc's memmem skips by pairs of characters: a group's listing text,
-    // searched at every word that joins it, is full of the part's first one.
-    return part.empty() || memmem(text.data(), text.size(), part.data(), part.size()) != nullptr;
-}
-
 bool EitherContainsOther(std::string_view a, std::string_view b) {
     return Contains(a, b) || Contains(b, a);
 }
-
-// What a group lists besides its head: made when the first word joins, as
-// most groups of a page of many distinct words never gather one.
-struct Listing {
-    std::string variants;     // each listed form followed by one blank
-    std::string listingText;  // UpperAscii of head and variants
-};
-
-struct Group {
-    std::string_view head;  // in the grouping's text store
-    std::int32_t count = 1;
-    std::unique_ptr<Listing> listing;
-
-    std::string Text() const {
-        if (!listing || listing->variants.empty()) {
-            return std::string(head);
-        }
-        std::string text(head);
-        text += ' ';
-        text += TrimBlank(listing->variants);
-        return text;
-    }
-};
 
 }  // namespace
 
@@ -223,22 +195,8 @@ class WordGrouper::Grouping {
             }
             group = head;
         }
-        Join(groups_[static_cast<std::size_t>(group)], word);
+        groups_[static_cast<std::size_t>(group)].Join(word);
         return group;
-    }
-
-    static void Join(Group& group, std::string_view word) {
-        ++group.count;
-        if (!group.listing) {
-            group.listing = std::make_unique<Listing>();
-            group.listing->listingText = UpperAscii(group.head);
-        }
-        Listing& listing = *group.listing;
-        const std::string listed = UpperAscii(word);
-        if (!Contains(listing.listingText, listed)) {
-            listing.variants.append(word).push_back(' ');
-            listing.listingText.append(listed).push_back(' ');
-        }
     }
 
     const CodePage& codePage_;
