@@ -33,12 +33,13 @@ class TextStore {
     Ref Add(View text) {
         const std::size_t units =
             text.size() < kLongMark ? 1 + text.size() : 1 + kLengthUnits + text.size();
-        if (blocks_.empty() || kBlockUnits - used_ < units) {
+        if (blocks_.empty() || lastSize_ - used_ < units) {
             if (blocks_.size() == kMaxBlocks) {
                 throw std::bad_alloc();  // past what a reference can name
             }
             // A text longer than a block gets a block of its own.
-            blocks_.push_back(std::make_unique_for_overwrite<Char[]>(std::max(kBlockUnits, units)));
+            lastSize_ = std::max(kBlockUnits, units);
+            blocks_.push_back(std::make_unique_for_overwrite<Char[]>(lastSize_));
             used_ = 0;
         }
         Char* at = blocks_.back().get() + used_;
@@ -68,9 +69,6 @@ class TextStore {
         return {at, length};
     }
 
-    // Blocks in use, in bytes.
-    std::size_t Capacity() const { return blocks_.size() * kBlockUnits * sizeof(Char); }
-
   private:
     static constexpr unsigned kOffsetBits = 18;
     static constexpr std::size_t kOffsetMask = (std::size_t{1} << kOffsetBits) - 1;
@@ -82,7 +80,8 @@ class TextStore {
         (sizeof(std::uint32_t) + sizeof(Char) - 1) / sizeof(Char);
 
     std::vector<std::unique_ptr<Char[]>> blocks_;
-    std::size_t used_ = 0;  // of the last block
+    std::size_t lastSize_ = 0;  // of the last block, in units
+    std::size_t used_ = 0;      // of the last block
 };
 
 // A hash map from texts to small values whose slots hold a TextStore
@@ -123,11 +122,8 @@ class TextIndex {
     bool Contains(View text) const { return map_.contains(text); }
     void Prefetch(View text) const { map_.prefetch(text); }
     std::size_t Size() const { return map_.size(); }
-    // Slots and their control bytes.
-    std::size_t TableBytes() const { return map_.capacity() * (sizeof(Slot) + 1); }
 
   private:
-    using Slot = std::pair<const Ref, Value>;
 
     struct Hash {
         using is_transparent = void;
