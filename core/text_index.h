@@ -124,7 +124,6 @@ class TextIndex {
     std::size_t Size() const { return map_.size(); }
 
   private:
-
     struct Hash {
         using is_transparent = void;
         const Store* store;
