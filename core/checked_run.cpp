@@ -83,7 +83,7 @@ struct PageJob {
     };
     bool lookedUp = false;
     std::vector<GroupCount> known;
-    std::vector<PageWords::Spelling> unknown;
+    std::vector<std::uint32_t> unknown;  // positions in words->Spellings()
     // In the code page, parallel to unknown: their upper-case forms, the
     // grouping's first step for a new spelling, made here off the ordered
     // step (empty for a word too short to group).
@@ -290,17 +290,20 @@ class CheckedRun {
   private:
     void LookUp(PageJob& job) const {
         const std::shared_ptr<const KnownSpellings::Table> table = known_->Latest();
-        for (const PageWords::Spelling& spelling : job.words->Spellings()) {
+        const std::vector<PageWords::Spelling>& spellings = job.words->Spellings();
+        for (std::size_t i = 0; i < spellings.size(); ++i) {
+            const PageWords::Spelling& spelling = spellings[i];
             const auto found = table->find(spelling.text);
             if (found == table->end()) {
-                job.unknown.push_back(spelling);
+                job.unknown.push_back(static_cast<std::uint32_t>(i));
             } else if (found->second != WordGrouper::kNone) {
                 job.known.push_back({found->second, spelling.count});
             }
         }
         if (!settings_.unicode) {
             job.unknownUpper.reserve(job.unknown.size());
-            for (const PageWords::Spelling& spelling : job.unknown) {
+            for (const std::uint32_t at : job.unknown) {
+                const PageWords::Spelling& spelling = spellings[at];
                 job.unknownUpper.push_back(
                     spelling.text.size() <= stem_rule::kShortWord
                         ? std::string_view()
@@ -336,13 +339,14 @@ class CheckedRun {
                 }
                 // Most of these are new to the grouping: its tables are
                 // asked for them all at once, then read.
+                const std::vector<PageWords::Spelling>& spellings = job.words->Spellings();
                 for (std::size_t i = 0; i < job.unknownUpper.size(); ++i) {
                     if (!job.unknownUpper[i].empty()) {
-                        grouper_.Prefetch(job.unknown[i].text, job.unknownUpper[i]);
+                        grouper_.Prefetch(spellings[job.unknown[i]].text, job.unknownUpper[i]);
                     }
                 }
                 for (std::size_t i = 0; i < job.unknown.size(); ++i) {
-                    Resolve(job.unknown[i],
+                    Resolve(spellings[job.unknown[i]],
                             i < job.unknownUpper.size() ? job.unknownUpper[i] : std::string_view());
                 }
                 known_->PublishWhenDue();

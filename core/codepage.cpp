@@ -216,6 +216,9 @@ std::string CodePage::SortKey(std::string_view text) const {
             reinterpret_cast<uint8_t*>(key.data()), static_cast<int32_t>(key.size()));
         if (static_cast<std::size_t>(length) <= key.size()) {
             key.resize(static_cast<std::size_t>(length));
+            // The guess is four bytes a character: a run keeps a key for every
+            // group it shows, so the key keeps only what it holds.
+            key.shrink_to_fit();
             return key;
         }
         key.resize(static_cast<std::size_t>(length));

@@ -101,18 +101,22 @@ void PageWords::Count(std::string_view word) {
     if (!Counts(word)) {
         return;
     }
-    const auto [at, added] =
-        positions_.try_emplace(word, static_cast<std::uint32_t>(spellings_.size()));
+    bool added = false;
+    const auto at = positions_.lazy_emplace(word, [&](const auto& construct) {
+        // The table has made room already: nothing hashes the new position
+        // before its spelling is pushed below.
+        construct(static_cast<std::uint32_t>(spellings_.size()));
+        added = true;
+    });
     if (added) {
-        spellings_.push_back({word, 1});
-    } else {
-        ++spellings_[at->second].count;
+        spellings_.push_back({word, 0});
     }
+    ++spellings_[*at].count;
     if (byField_) {
         if (added) {
             fields_.push_back({{}, field_});
         }
-        ++fields_[at->second].counts[static_cast<std::size_t>(field_)];
+        ++fields_[*at].counts[static_cast<std::size_t>(field_)];
     }
 }
 

@@ -33,6 +33,9 @@ class PageWords {
     // keepShort: also the words that never group (three characters or fewer,
     // or emptied by the edits), for the totals of the detailed outputs.
     PageWords(bool utf8, bool keepShort) : utf8_(utf8), keepShort_(keepShort) {}
+    // The table of positions reads the spellings through this object.
+    PageWords(const PageWords&) = delete;
+    PageWords& operator=(const PageWords&) = delete;
 
     // Takes the words of one fragment (whole; the read-back limit is applied
     // here).
@@ -63,9 +66,32 @@ class PageWords {
 
     bool utf8_ = false;
     bool keepShort_ = false;
+    // The positions in spellings_, hashed by the spelling they hold: four
+    // bytes a slot where a table keyed by the text takes 24.
+    struct PositionHash {
+        using is_transparent = void;
+        const PageWords* words;
+        std::size_t operator()(std::string_view text) const { return TextHash()(text); }
+        std::size_t operator()(std::uint32_t at) const {
+            return TextHash()(words->spellings_[at].text);
+        }
+    };
+    struct PositionEqual {
+        using is_transparent = void;
+        const PageWords* words;
+        bool operator()(std::uint32_t a, std::uint32_t b) const { return a == b; }
+        bool operator()(std::string_view a, std::uint32_t b) const {
+            return a == words->spellings_[b].text;
+        }
+        bool operator()(std::uint32_t a, std::string_view b) const {
+            return words->spellings_[a].text == b;
+        }
+    };
+
     TextArena text_;
-    TextViewMap<std::uint32_t> positions_;  // into spellings_
     std::vector<Spelling> spellings_;
+    absl::flat_hash_set<std::uint32_t, PositionHash, PositionEqual> positions_{
+        0, PositionHash{this}, PositionEqual{this}};
     bool byField_ = false;
     PageField field_ = PageField::Body;  // of the fragment being added
     std::vector<SpellingFields> fields_;

@@ -11,8 +11,10 @@
 #include <string>
 
 #include "core/error.h"
+#include "core/group_entry.h"
 #include "core/text.h"
 #include "core/text_hash.h"
+#include "core/text_index.h"
 #include "core/unicode_head_index.h"
 #include "core/unicode_text.h"
 #include "core/unicode_words.h"
@@ -23,34 +25,13 @@ namespace lexoscope {
 
 namespace {
 
+using group_entry::Group;
 using stem_rule::kCuts;
 using stem_rule::kMinCompared;
 using stem_rule::kNoHead;
 using stem_rule::kShortWord;
 
 constexpr std::int32_t kMinShownCount = 3;
-
-bool Contains(std::string_view text, std::string_view part) {
-    return text.find(part) != std::string_view::npos;
-}
-
-struct U32Hash {
-    std::size_t operator()(const std::u32string& text) const {
-        return absl::Hash<absl::string_view>()(absl::string_view(
-            reinterpret_cast<const char*>(text.data()), text.size() * sizeof(char32_t)));
-    }
-};
-
-struct Group {
-    std::string head;
-    std::int32_t count = 1;
-    std::string variants;     // each listed form followed by one blank
-    std::string listingText;  // UpperAscii of head and variants
-
-    std::string Text() const {
-        return variants.empty() ? head : head + " " + std::string(TrimBlank(variants));
-    }
-};
 
 // The order of CodePage::CompareNoCase over all of Unicode: the root
 // collation, letter case ignored, hyphen-minus and apostrophe without weight.
@@ -83,6 +64,9 @@ class UnicodeCollator {
                 reinterpret_cast<uint8_t*>(key.data()), static_cast<int32_t>(key.size()));
             if (static_cast<std::size_t>(size) <= key.size()) {
                 key.resize(static_cast<std::size_t>(size));
+                // The guess is four bytes a character: a run keeps a key for every
+                // group it shows, so the key keeps only what it holds.
+                key.shrink_to_fit();
                 return key;
             }
             key.resize(static_cast<std::size_t>(size));
@@ -97,6 +81,8 @@ class UnicodeCollator {
 
 class UnicodeGrouping::Impl {
   public:
+    Impl() : groupOfForm_(forms_), digitHeads_(forms_), groupOfSpelling_(spellings_) {}
+
     WordGrouper::Added Add(std::string_view word, std::int32_t occurrences) {
         // The script test only where the length does not decide, and once a
         // spelling: it is the same at every occurrence.
@@ -104,19 +90,20 @@ class UnicodeGrouping::Impl {
             // A group of its own that never grows and is never shown.
             return {.group = WordGrouper::kNone, .first = false};
         }
-        const auto [seen, added] = groupOfSpelling_.try_emplace(word, kNoHead);
-        if (!added) {
-            if (seen->second != kNoHead) {
-                groups_[static_cast<std::size_t>(seen->second)].count += occurrences;
+        const auto seen = groupOfSpelling_.TryEmplace(word, kNoHead);
+        if (!seen.added) {
+            if (*seen.value != kNoHead) {
+                groups_[static_cast<std::size_t>(*seen.value)].count += occurrences;
             }
-            return {.group = seen->second, .first = false};
+            return {.group = *seen.value, .first = false};
         }
+        // Nothing below changes the table of spellings.
         const std::int32_t group =
-            IsSpacelessWord(word) ? OpenSpacelessGroup(word) : FirstOccurrence(word);
+            IsSpacelessWord(word) ? OpenSpacelessGroup(seen.text) : FirstOccurrence(seen.text);
         if (group != kNoHead) {
             groups_[static_cast<std::size_t>(group)].count += occurrences - 1;
         }
-        seen->second = group;
+        *seen.value = group;
         return {.group = group, .first = true};
     }
 
@@ -127,8 +114,8 @@ class UnicodeGrouping::Impl {
     // As the code-page grouping answers it, over characters.
     std::int32_t GroupOfWord(std::string_view word) const {
         if (IsSpacelessWord(word)) {
-            const auto found = groupOfSpelling_.find(word);
-            return found == groupOfSpelling_.end() ? WordGrouper::kNone : found->second;
+            const std::int32_t* found = groupOfSpelling_.Find(word);
+            return found == nullptr ? WordGrouper::kNone : *found;
         }
         if (!HasMoreCharactersThan(word, kShortWord)) {
             return WordGrouper::kNone;
@@ -148,15 +135,15 @@ class UnicodeGrouping::Impl {
             }
             return WordGrouper::kNone;
         }
-        if (const auto known = groupOfForm_.find(upper); known != groupOfForm_.end()) {
-            return known->second;
+        if (const std::int32_t* known = groupOfForm_.Find(upper); known != nullptr) {
+            return *known;
         }
         return heads_.FirstMatch(upper);
     }
 
     WordGrouper::ShownGroup GroupAt(std::int32_t index) const {
         const Group& group = groups_.at(static_cast<std::size_t>(index));
-        return {index, group.head, group.count};
+        return {index, std::string(group.head), group.count};
     }
 
     struct Shown {
@@ -192,25 +179,24 @@ class UnicodeGrouping::Impl {
     std::vector<WordGrouper::ShownGroup> ShownGroups() const {
         std::vector<WordGrouper::ShownGroup> shown;
         for (const Shown& group : Ordered()) {
-            shown.push_back(
-                {group.index, groups_[static_cast<std::size_t>(group.index)].head, group.count});
+            shown.push_back({group.index,
+                             std::string(groups_[static_cast<std::size_t>(group.index)].head),
+                             group.count});
         }
         return shown;
     }
 
     std::int32_t GroupOf(std::string_view spelling) const {
-        const auto found = groupOfSpelling_.find(spelling);
-        return found == groupOfSpelling_.end() ? WordGrouper::kNone : found->second;
+        const std::int32_t* found = groupOfSpelling_.Find(spelling);
+        return found == nullptr ? WordGrouper::kNone : *found;
     }
 
   private:
-    std::int32_t OpenGroup(std::string_view word, std::u32string&& upper) {
+    // word is in spellings_, upper in forms_.
+    std::int32_t OpenGroup(std::string_view word, std::u32string_view upper) {
         const auto index = static_cast<std::int32_t>(groups_.size());
-        groups_.push_back({.head = std::string(word),
-                           .count = 1,
-                           .variants = {},
-                           .listingText = UpperAscii(word)});
-        heads_.Add(index, headUppers_.emplace_back(std::move(upper)));
+        groups_.push_back({.head = word, .count = 1, .listing = nullptr});
+        heads_.Add(index, headUppers_.emplace_back(upper));
         return index;
     }
 
@@ -218,53 +204,50 @@ class UnicodeGrouping::Impl {
     // index, so it neither joins a head nor gathers a word.
     std::int32_t OpenSpacelessGroup(std::string_view word) {
         const auto index = static_cast<std::int32_t>(groups_.size());
-        groups_.push_back(
-            {.head = std::string(word), .count = 1, .variants = {}, .listingText = {}});
+        groups_.push_back({.head = word, .count = 1, .listing = nullptr});
         // Heads and their upper forms are numbered alike.
         headUppers_.emplace_back();
         return index;
     }
 
+    // word is in spellings_.
     std::int32_t FirstOccurrence(std::string_view word) {
-        std::u32string upper = Utf8ToUtf32(word);
-        UpperUnicodeInPlace(upper);
-        if (UnicodeHeadIndex::HoldsDigit(upper)) {
-            if (digitHeads_.insert(upper).second) {
-                OpenGroup(word, std::move(upper));
+        upper_ = Utf8ToUtf32(word);
+        UpperUnicodeInPlace(upper_);
+        if (UnicodeHeadIndex::HoldsDigit(upper_)) {
+            if (const auto head = digitHeads_.TryEmplace(upper_, true); head.added) {
+                OpenGroup(word, head.text);
             }
             return kNoHead;
         }
-        auto known = groupOfForm_.find(upper);
-        if (known == groupOfForm_.end()) {
-            const std::int32_t head = heads_.FirstMatch(upper);
+        // One probe: nothing below changes this table before the entry is set.
+        const auto known = groupOfForm_.TryEmplace(upper_, kNoHead);
+        std::int32_t& group = *known.value;
+        if (known.added) {
+            const std::int32_t head = heads_.FirstMatch(known.text);
             if (head == kNoHead) {
-                const std::int32_t opened = OpenGroup(word, std::u32string(upper));
-                groupOfForm_.emplace(std::move(upper), opened);
-                return opened;
+                group = OpenGroup(word, known.text);
+                return group;
             }
-            known = groupOfForm_.emplace(std::move(upper), head).first;
+            group = head;
         }
-        Join(groups_[static_cast<std::size_t>(known->second)], word);
-        return known->second;
-    }
-
-    // The listing test folds a to z only, as in the code-page grouping.
-    static void Join(Group& group, std::string_view word) {
-        ++group.count;
-        const std::string listed = UpperAscii(word);
-        if (!Contains(group.listingText, listed)) {
-            group.variants.append(word).push_back(' ');
-            group.listingText.append(listed).push_back(' ');
-        }
+        // The listing test folds a to z only, as in the code-page grouping.
+        groups_[static_cast<std::size_t>(group)].Join(word);
+        return group;
     }
 
     UnicodeCollator collator_;
+    // Every spelling and upper-case form once: the heads and the index
+    // point into them.
+    TextStore<char> spellings_;
+    TextStore<char32_t> forms_;
     std::deque<Group> groups_;
-    std::deque<std::u32string> headUppers_;
+    std::deque<std::u32string_view> headUppers_;
     UnicodeHeadIndex heads_;
-    absl::flat_hash_map<std::u32string, std::int32_t, U32Hash> groupOfForm_;
-    absl::flat_hash_set<std::u32string, U32Hash> digitHeads_;
-    TextMap<std::int32_t> groupOfSpelling_;
+    TextIndex<char32_t, std::int32_t> groupOfForm_;
+    TextIndex<char32_t, bool> digitHeads_;
+    TextIndex<char, std::int32_t> groupOfSpelling_;
+    std::u32string upper_;  // scratch: a new spelling's upper-case form
 };
 
 UnicodeGrouping::UnicodeGrouping() : impl_(std::make_unique<Impl>()) {}

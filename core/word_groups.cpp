@@ -3,12 +3,15 @@
 #include <algorithm>
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <string>
 
+#include "core/group_entry.h"
 #include "core/head_index.h"
 #include "core/stem_rule.h"
 #include "core/text.h"
 #include "core/text_hash.h"
+#include "core/text_index.h"
 #include "core/unicode_groups.h"
 #include "core/word_list.h"
 
@@ -28,6 +31,8 @@ namespace lexoscope {
 
 namespace {
 
+using group_entry::Contains;
+using group_entry::Group;
 using stem_rule::HoldsDigit;
 using stem_rule::kCuts;
 using stem_rule::kMinCompared;
@@ -37,24 +42,9 @@ using stem_rule::kShortWord;
 // Groups seen fewer times than this are not shown.
 constexpr std::int32_t kMinShownCount = 3;
 
-bool Contains(std::string_view text, std::string_view part) {
-    return text.find(part) != std::string_view::npos;
-}
-
 bool EitherContainsOther(std::string_view a, std::string_view b) {
     return Contains(a, b) || Contains(b, a);
 }
-
-struct Group {
-    std::string head;
-    std::int32_t count = 1;
-    std::string variants;     // each listed form followed by one blank
-    std::string listingText;  // UpperAscii of head and variants
-
-    std::string Text() const {
-        return variants.empty() ? head : head + " " + std::string(TrimBlank(variants));
-    }
-};
 
 }  // namespace
 
@@ -62,7 +52,8 @@ struct Group {
 // decides the groups.
 class WordGrouper::Grouping {
   public:
-    explicit Grouping(const CodePage& codePage) : codePage_(codePage) {}
+    explicit Grouping(const CodePage& codePage)
+        : codePage_(codePage), groupOfForm_(text_), digitHeads_(text_), groupOfSpelling_(text_) {}
 
     // upper: the word's upper-case form when it is known, else empty.
     WordGrouper::Added Add(std::string_view word, std::int32_t occurrences,
@@ -74,25 +65,26 @@ class WordGrouper::Grouping {
         // A spelling met before joins the same group again, and its listing
         // is decided: it is in the gathered text now.
         // One probe for both: the grouping below never touches this table.
-        const auto [seen, added] = groupOfSpelling_.try_emplace(word, kNoHead);
-        if (!added) {
-            if (seen->second != kNoHead) {
-                groups_[static_cast<std::size_t>(seen->second)].count += occurrences;
+        const auto seen = groupOfSpelling_.TryEmplace(word, kNoHead);
+        if (!seen.added) {
+            if (*seen.value != kNoHead) {
+                groups_[static_cast<std::size_t>(*seen.value)].count += occurrences;
             }
-            return {.group = seen->second, .first = false};
+            return {.group = *seen.value, .first = false};
         }
         const std::int32_t group = FirstOccurrence(
-            std::string(word), upper.empty() ? codePage_.UpperLocale(word) : std::string(upper));
+            seen.text,
+            upper.empty() ? std::string_view(upper_ = codePage_.UpperLocale(word)) : upper);
         if (group != kNoHead) {
             groups_[static_cast<std::size_t>(group)].count += occurrences - 1;
         }
-        seen->second = group;
+        *seen.value = group;
         return {.group = group, .first = true};
     }
 
     void Prefetch(std::string_view word, std::string_view upper) const {
-        groupOfSpelling_.prefetch(word);
-        groupOfForm_.prefetch(upper);
+        groupOfSpelling_.Prefetch(word);
+        groupOfForm_.Prefetch(upper);
     }
 
     void AddToGroup(std::int32_t group, std::int64_t occurrences) {
@@ -134,15 +126,16 @@ class WordGrouper::Grouping {
     std::vector<WordGrouper::ShownGroup> ShownGroups() const {
         std::vector<WordGrouper::ShownGroup> shown;
         for (const Shown& group : Ordered()) {
-            shown.push_back(
-                {group.index, groups_[static_cast<std::size_t>(group.index)].head, group.count});
+            shown.push_back({group.index,
+                             std::string(groups_[static_cast<std::size_t>(group.index)].head),
+                             group.count});
         }
         return shown;
     }
 
     std::int32_t GroupOf(std::string_view spelling) const {
-        const auto found = groupOfSpelling_.find(spelling);
-        return found == groupOfSpelling_.end() ? WordGrouper::kNone : found->second;
+        const std::int32_t* found = groupOfSpelling_.Find(spelling);
+        return found == nullptr ? WordGrouper::kNone : *found;
     }
 
     std::int32_t GroupOfWord(std::string_view word) const {
@@ -160,68 +153,64 @@ class WordGrouper::Grouping {
             }
             return WordGrouper::kNone;
         }
-        if (const auto known = groupOfForm_.find(upper); known != groupOfForm_.end()) {
-            return known->second;
+        if (const std::int32_t* known = groupOfForm_.Find(upper); known != nullptr) {
+            return *known;
         }
         return heads_.FirstMatch(upper);
     }
 
     WordGrouper::ShownGroup GroupAt(std::int32_t index) const {
         const Group& group = groups_.at(static_cast<std::size_t>(index));
-        return {index, group.head, group.count};
+        return {index, std::string(group.head), group.count};
     }
 
   private:
-    std::int32_t OpenGroup(std::string&& word, std::string&& upper) {
+    // word and upper are in text_.
+    std::int32_t OpenGroup(std::string_view word, std::string_view upper) {
         const auto index = static_cast<std::int32_t>(groups_.size());
-        groups_.push_back(
-            {.head = word, .count = 1, .variants = {}, .listingText = UpperAscii(word)});
-        heads_.Add(index, headUppers_.emplace_back(std::move(upper)));
+        groups_.push_back({.head = word, .count = 1, .listing = nullptr});
+        heads_.Add(index, headUppers_.emplace_back(upper));
         return index;
     }
 
     // The group the first occurrence of a spelling ends in, or kNoHead for
     // a word that holds a digit, which never joins anything.
-    std::int32_t FirstOccurrence(std::string&& word, std::string&& upper) {
+    // word is in text_.
+    std::int32_t FirstOccurrence(std::string_view word, std::string_view upper) {
         if (HoldsDigit(word)) {
             // Only the first head of an upper-case form can gather words.
-            if (digitHeads_.insert(upper).second) {
-                OpenGroup(std::move(word), std::move(upper));
+            if (const auto head = digitHeads_.TryEmplace(upper, true); head.added) {
+                OpenGroup(word, head.text);
             }
             return kNoHead;
         }
         // One probe: nothing below changes this table before the entry is set.
-        const auto [known, added] = groupOfForm_.try_emplace(std::move(upper), kNoHead);
-        if (added) {
-            const std::string& form = known->first;
-            const std::int32_t head = heads_.FirstMatch(form);
+        const auto known = groupOfForm_.TryEmplace(upper, kNoHead);
+        std::int32_t& group = *known.value;
+        if (known.added) {
+            const std::int32_t head = heads_.FirstMatch(known.text);
             if (head == kNoHead) {
-                known->second = OpenGroup(std::move(word), std::string(form));
-                return known->second;
+                group = OpenGroup(word, known.text);
+                return group;
             }
-            known->second = head;
+            group = head;
         }
-        Join(groups_[static_cast<std::size_t>(known->second)], word);
-        return known->second;
-    }
-
-    void Join(Group& group, const std::string& word) {
-        ++group.count;
-        const std::string listed = UpperAscii(word);
-        if (!Contains(group.listingText, listed)) {
-            group.variants += word + " ";
-            group.listingText += listed + " ";
-        }
+        groups_[static_cast<std::size_t>(group)].Join(word);
+        return group;
     }
 
     const CodePage& codePage_;
-    std::deque<Group> groups_;            // grows without moving its groups
-    std::deque<std::string> headUppers_;  // stable storage the index points into
+    // Every spelling and upper-case form once: the heads and the index
+    // point into it.
+    TextStore<char> text_;
+    std::deque<Group> groups_;  // grows without moving its groups
+    std::deque<std::string_view> headUppers_;
     // Indexes the heads' parts as words ask for them, a lookup included.
     mutable HeadIndex heads_;
-    TextMap<std::int32_t> groupOfForm_;
-    TextSet digitHeads_;
-    TextMap<std::int32_t> groupOfSpelling_;
+    TextIndex<char, std::int32_t> groupOfForm_;
+    TextIndex<char, bool> digitHeads_;
+    TextIndex<char, std::int32_t> groupOfSpelling_;
+    std::string upper_;  // scratch: a new spelling's upper-case form
 };
 
 WordGrouper::WordGrouper(const CodePage& codePage)
