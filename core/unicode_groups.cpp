@@ -3,14 +3,12 @@
 #include <unicode/ucol.h>
 #include <unicode/ustring.h>
 
-#include <absl/container/flat_hash_map.h>
-#include <absl/container/flat_hash_set.h>
-
 #include <algorithm>
 #include <deque>
 #include <string>
 
 #include "core/error.h"
+#include "core/growth_safe_table.h"
 #include "core/text.h"
 #include "core/text_hash.h"
 #include "core/unicode_head_index.h"
@@ -104,7 +102,7 @@ class UnicodeGrouping::Impl {
             // A group of its own that never grows and is never shown.
             return {.group = WordGrouper::kNone, .first = false};
         }
-        const auto [seen, added] = groupOfSpelling_.try_emplace(word, kNoHead);
+        const auto [seen, added] = TryEmplaceCopy(groupOfSpelling_, word, kNoHead);
         if (!added) {
             if (seen->second != kNoHead) {
                 groups_[static_cast<std::size_t>(seen->second)].count += occurrences;
@@ -229,7 +227,7 @@ class UnicodeGrouping::Impl {
         std::u32string upper = Utf8ToUtf32(word);
         UpperUnicodeInPlace(upper);
         if (UnicodeHeadIndex::HoldsDigit(upper)) {
-            if (digitHeads_.insert(upper).second) {
+            if (digitHeads_.insert(std::u32string(upper)).second) {
                 OpenGroup(word, std::move(upper));
             }
             return kNoHead;
@@ -262,8 +260,8 @@ class UnicodeGrouping::Impl {
     std::deque<Group> groups_;
     std::deque<std::u32string> headUppers_;
     UnicodeHeadIndex heads_;
-    absl::flat_hash_map<std::u32string, std::int32_t, U32Hash> groupOfForm_;
-    absl::flat_hash_set<std::u32string, U32Hash> digitHeads_;
+    SafeHashMap<std::u32string, std::int32_t, U32Hash> groupOfForm_;
+    SafeHashSet<std::u32string, U32Hash> digitHeads_;
     TextMap<std::int32_t> groupOfSpelling_;
 };
 

@@ -73,8 +73,8 @@ class WordGrouper::Grouping {
         }
         // A spelling met before joins the same group again, and its listing
         // is decided: it is in the gathered text now.
-        // One probe for both: the grouping below never touches this table.
-        const auto [seen, added] = groupOfSpelling_.try_emplace(word, kNoHead);
+        // The grouping below never touches this table.
+        const auto [seen, added] = TryEmplaceCopy(groupOfSpelling_, word, kNoHead);
         if (!added) {
             if (seen->second != kNoHead) {
                 groups_[static_cast<std::size_t>(seen->second)].count += occurrences;
@@ -185,7 +185,7 @@ class WordGrouper::Grouping {
     std::int32_t FirstOccurrence(std::string&& word, std::string&& upper) {
         if (HoldsDigit(word)) {
             // Only the first head of an upper-case form can gather words.
-            if (digitHeads_.insert(upper).second) {
+            if (digitHeads_.insert(std::string(upper)).second) {
                 OpenGroup(std::move(word), std::move(upper));
             }
             return kNoHead;
