@@ -4,6 +4,7 @@
 // with its address space bounded.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,7 @@ struct OutOfMemoryCase {
     rlim_t addressSpace;
     std::string message;  // what stderr begins with, the page's path after it
     bool namesPage;
+    friend void PrintTo(const OutOfMemoryCase& test, std::ostream* out) { *out << test.name; }
 };
 
 // A page of 400,000 distinct words: its grouping needs far more than the

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <new>
+#include <ostream>
 #include <string>
 
 namespace lexoscope {
@@ -48,6 +49,7 @@ struct GrowthCase {
     std::string name;
     // Adds key i to the table.
     std::function<void(Table&, int)> add;
+    friend void PrintTo(const GrowthCase& test, std::ostream* out) { *out << test.name; }
 };
 
 class GrowthSafeTableTest : public ::testing::TestWithParam<GrowthCase> {
