@@ -1,13 +1,18 @@
 // lexoscope-cli: the word-frequency analysis of Lexoscope on the command line.
 // Exit status: 0 success, 1 a run error (its message on stderr, nothing on
 // stdout, no result file), 2 a usage error.
+#include <unistd.h>
+
+#include <atomic>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <iostream>
 #include <memory>
+#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -166,13 +171,24 @@ std::string ListText(const cli::Options& options, const std::vector<std::string>
     return text;
 }
 
+Outcome Present(const cli::Options& options, const CodePage& codePage,
+                const std::string& contextWord, const std::vector<std::string>& paths,
+                std::int64_t pagesRead, lexoscope::Buffers& buffers,
+                const lexoscope::GroupDetails& details);
+
 // Runs the analysis; throws lexoscope::Error (and cli::NoGroupForWord for
 // a contextWord, written as the pages' words are, that no group holds).
 Outcome Run(const cli::Options& options, const CodePage& codePage, const std::string& contextWord) {
     std::vector<std::string> paths = options.files;
     if (!options.dir.empty()) {
         const std::string folder = WithoutTrailingSeparator(options.dir);
-        const std::vector<std::string> items = ListFolder(options, folder);
+        std::vector<std::string> items;
+        try {
+            items = ListFolder(options, folder);
+        } catch (const std::bad_alloc&) {
+            throw lexoscope::NotEnoughMemoryTo("list the folder \"" + lexoscope::FullPath(folder) +
+                                               "\"");
+        }
         if (options.list) {
             return {ListText(options, items), nullptr};
         }
@@ -225,7 +241,19 @@ Outcome Run(const cli::Options& options, const CodePage& codePage, const std::st
     } else if (pagesRead > 0) {
         lexoscope::RunSingleFile(paths.front(), settings, buffers);
     }
+    try {
+        return Present(options, codePage, contextWord, paths, pagesRead, buffers, details);
+    } catch (const std::bad_alloc&) {
+        throw lexoscope::NotEnoughMemoryTo("make the result");
+    }
+}
 
+// The outputs of a run that has ended: stdout's text and the result file.
+Outcome Present(const cli::Options& options, const CodePage& codePage,
+                const std::string& contextWord, const std::vector<std::string>& paths,
+                std::int64_t pagesRead, lexoscope::Buffers& buffers,
+                const lexoscope::GroupDetails& details) {
+    const bool extras = options.phrases > 0 || options.byField;
     // What the outputs turn into UTF-8: code page bytes, or UTF-8 already.
     const lexoscope::BufferText buffered(codePage, options.unicode);
     Outcome outcome;
@@ -310,9 +338,37 @@ int UsageFailure(const std::string& why) {
     return kUsageError;
 }
 
-}  // namespace
+// The last resort for an exception that nothing could catch, such as one
+// thrown on a thread of the pool when it cannot start another: a message and
+// exit 1 like any run error, not an abort. It comes only during the run,
+// before any result file is written.
+[[noreturn]] void EndOnUncaughtException() {
+    static std::atomic_flag entered;
+    if (entered.test_and_set()) {
+        // Another thread is ending the process already.
+        for (;;) {
+            pause();
+        }
+    }
+    const char* what = "Unexpected error";
+    try {
+        if (const std::exception_ptr error = std::current_exception()) {
+            std::rethrow_exception(error);
+        }
+    } catch (const std::bad_alloc&) {
+        what = "Not enough memory";
+    } catch (const std::exception& error) {
+        what = error.what();
+    } catch (...) {
+    }
+    // No memory asked for on the way out.
+    std::fputs("lexoscope-cli: ", stderr);
+    std::fputs(what, stderr);
+    std::fputs(".\n", stderr);
+    std::_Exit(kRunError);
+}
 
-int main(int argc, char** argv) {
+int Main(int argc, char** argv) {
     cli::Options options;
     try {
         options = cli::ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
@@ -342,6 +398,8 @@ int main(int argc, char** argv) {
             outcome = Run(options, codePage, contextWord);
         } catch (const cli::FilesNotRead&) {
             return kRunError;  // each named already
+        } catch (const std::bad_alloc&) {
+            throw;  // told by main, as anywhere else
         } catch (const cli::NoGroupForWord& error) {
             // Nothing to show is not success; the command line itself was fine.
             std::cerr << cli::EscapedMessage(std::string("lexoscope-cli: ") + error.what()) << '\n';
@@ -368,4 +426,17 @@ int main(int argc, char** argv) {
         }
     }
     return kSuccess;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::set_terminate(EndOnUncaughtException);
+    try {
+        return Main(argc, argv);
+    } catch (const std::bad_alloc&) {
+        // Where no step names itself; the message costs no memory.
+        std::fputs("lexoscope-cli: Not enough memory.\n", stderr);
+        return kRunError;
+    }
 }

@@ -4,10 +4,14 @@
 #include <oneapi/tbb/info.h>
 #include <oneapi/tbb/parallel_pipeline.h>
 #include <oneapi/tbb/task_arena.h>
+#include <pthread.h>
 #include <time.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <exception>
+#include <limits>
 #include <memory>
 #include <new>
 #include <optional>
@@ -197,8 +201,7 @@ class CheckedRun {
             job.unknownUpper = {};
             job.fragmentsOfPage.reset();
             job.phrases.reset();
-            job.error = std::make_exception_ptr(
-                Error("Not enough memory to read the file \"" + FullPath(job.entry.path) + "\""));
+            job.error = std::make_exception_ptr(NotEnoughMemoryToRead(job.entry.path));
         } catch (...) {
             job.fragments.clear();
             job.words.reset();
@@ -230,7 +233,7 @@ class CheckedRun {
         try {
             GroupInOrder(job);
         } catch (...) {
-            groupingError_ = {job.index, std::current_exception()};
+            groupingError_ = {job.index, CountingError(job)};
             failed_ = true;
         }
     }
@@ -243,7 +246,7 @@ class CheckedRun {
         try {
             TablesInOrder(job);
         } catch (...) {
-            tablesError_ = {job.index, std::current_exception()};
+            tablesError_ = {job.index, CountingError(job)};
             failed_ = true;
         }
     }
@@ -267,6 +270,15 @@ class CheckedRun {
         if (ignoreError_) {
             std::rethrow_exception(ignoreError_);
         }
+        try {
+            GroupAll();
+        } catch (const std::bad_alloc&) {
+            throw NotEnoughMemoryTo("group the words of the pages");
+        }
+    }
+
+  private:
+    void GroupAll() {
         const StepTimer timer(TimeOf(options_, &CheckedRunTimes::groupingSeconds));
         for (std::size_t group = 0; group < groupCounts_.size(); ++group) {
             if (groupCounts_[group] != 0) {
@@ -287,7 +299,18 @@ class CheckedRun {
         }
     }
 
-  private:
+    // The error being handled in an ordered step, memory running out told as
+    // counting that page's words.
+    static std::exception_ptr CountingError(const PageJob& job) {
+        try {
+            throw;
+        } catch (const std::bad_alloc&) {
+            return std::make_exception_ptr(NotEnoughMemoryToCount(job.entry.path));
+        } catch (...) {
+            return std::current_exception();
+        }
+    }
+
     void LookUp(PageJob& job) const {
         const std::shared_ptr<const KnownSpellings::Table> table = known_->Latest();
         const std::vector<PageWords::Spelling>& spellings = job.words->Spellings();
@@ -470,6 +493,39 @@ class CheckedRun {
 // others up, few enough that memory stays a handful of pages.
 constexpr std::size_t kPagesInFlightPerThread = 4;
 
+// The pool starts its threads from threads of its own, where a failure to
+// start one cannot be caught and ends the process. So the run first starts
+// as many threads as the pool will, with the pool's stack size, and lets
+// them go once all are running: when the system has no room for them, that
+// is an error of the run instead.
+void CheckThreadsCanStart(unsigned threads) {
+    const auto stackSize =
+        oneapi::tbb::global_control::active_value(oneapi::tbb::global_control::thread_stack_size);
+    pthread_attr_t attributes;
+    if (pthread_attr_init(&attributes) != 0) {
+        throw std::bad_alloc();
+    }
+    int error = pthread_attr_setstacksize(&attributes, stackSize);
+    std::vector<pthread_t> started;
+    started.reserve(threads);
+    for (unsigned i = 0; i < threads && error == 0; ++i) {
+        pthread_t thread{};
+        error = pthread_create(
+            &thread, &attributes, [](void*) -> void* { return nullptr; }, nullptr);
+        if (error == 0) {
+            started.push_back(thread);
+        }
+    }
+    pthread_attr_destroy(&attributes);
+    for (const pthread_t thread : started) {
+        pthread_join(thread, nullptr);
+    }
+    if (error != 0) {
+        throw Error("Cannot start " + std::to_string(threads + 1) +
+                    " threads to read the pages: " + std::strerror(error));
+    }
+}
+
 }  // namespace
 
 unsigned AvailableCores() {
@@ -496,10 +552,17 @@ void RunCheckedFiles(std::size_t count, const std::function<FileEntry(std::size_
     run.Group();
 }
 
-RunOutcome RunCheckedPages(const std::vector<FileEntry>& entries, const RunSettings& settings,
-                           Buffers& buffers, const CheckedRunOptions& options) {
+namespace {
+
+RunOutcome RunPages(const std::vector<FileEntry>& entries, const RunSettings& settings,
+                    Buffers& buffers, const CheckedRunOptions& options) {
     CheckedRun run(settings, buffers, options, entries.size());
-    const unsigned threads = options.threads == 0 ? AvailableCores() : options.threads;
+    // More threads than pages to read would have nothing to do.
+    const auto pages = static_cast<std::size_t>(std::count_if(
+        entries.begin(), entries.end(), [](const FileEntry& e) { return e.checked; }));
+    const unsigned threads = static_cast<unsigned>(std::clamp<std::size_t>(
+        std::min<std::size_t>(options.threads == 0 ? AvailableCores() : options.threads, pages), 1,
+        std::numeric_limits<unsigned>::max()));
     bool stopped = false;
     if (threads == 1) {
         for (std::size_t i = 0; i < entries.size(); ++i) {
@@ -515,6 +578,7 @@ RunOutcome RunCheckedPages(const std::vector<FileEntry>& entries, const RunSetti
         KnownSpellings known(options.publishSpellingsAfter);
         run.LookUpIn(known);
         std::size_t next = 0;
+        CheckThreadsCanStart(threads - 1);
         // More threads than cores are allowed when asked for.
         const oneapi::tbb::global_control allowed(
             oneapi::tbb::global_control::max_allowed_parallelism, threads);
@@ -565,6 +629,18 @@ RunOutcome RunCheckedPages(const std::vector<FileEntry>& entries, const RunSetti
     }
     run.Group();
     return RunOutcome::Finished;
+}
+
+}  // namespace
+
+RunOutcome RunCheckedPages(const std::vector<FileEntry>& entries, const RunSettings& settings,
+                           Buffers& buffers, const CheckedRunOptions& options) {
+    try {
+        return RunPages(entries, settings, buffers, options);
+    } catch (const std::bad_alloc&) {
+        // Where no page or step could be named: the pages' own errors name them.
+        throw NotEnoughMemoryTo("count the words of the checked files");
+    }
 }
 
 }  // namespace lexoscope

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/growth_safe_table.h"
 #include "core/stem_rule.h"
 
 namespace lexoscope {
@@ -31,9 +32,9 @@ class CutTrie {
     std::int32_t NewNode();
 
     // The nodes of depth four, by their 4-gram.
-    absl::flat_hash_map<std::uint32_t, std::int32_t> grams_;
+    SafeHashMap<std::uint32_t, std::int32_t> grams_;
     // (node, character) to the child node.
-    absl::flat_hash_map<std::uint64_t, std::int32_t> children_;
+    SafeHashMap<std::uint64_t, std::int32_t> children_;
     // Per node and trail: the earliest head whose shortest cut form ends
     // there and must be followed by that many characters.
     std::vector<stem_rule::EarliestPerTrail> ends_;

@@ -21,4 +21,11 @@ std::string WithFullStop(const std::string& message);
 Error CannotOpenFile(const std::string& path, const std::string& reason);
 Error CannotCreateFile(const std::string& path, const std::string& reason);
 
+// Running out of memory is told like any other error, with the step that ran
+// out: "Not enough memory to <task>".
+Error NotEnoughMemoryTo(const std::string& task);
+// The steps of a page: reading it, and counting its words once read.
+Error NotEnoughMemoryToRead(const std::string& path);
+Error NotEnoughMemoryToCount(const std::string& path);
+
 }  // namespace lexoscope

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "absl/container/flat_hash_map.h"
+#include "core/growth_safe_table.h"
 #include "core/text_hash.h"
 #include "core/word_list.h"
 
@@ -83,7 +83,7 @@ std::size_t GroupDetails::Count(std::string_view spelling, std::int32_t occurren
 }
 
 std::size_t GroupDetails::IndexOf(std::string_view spelling) {
-    const auto [found, added] = indexOfSpelling_.try_emplace(spelling, spellings_.size());
+    const auto [found, added] = TryEmplaceCopy(indexOfSpelling_, spelling, spellings_.size());
     if (added) {
         spellings_.push_back({std::string(spelling), 0});
         if (keepPages_) {
@@ -109,7 +109,7 @@ void GroupDetails::CountAt(std::size_t index, std::int32_t occurrences) {
 
 void GroupDetails::Finish(const WordGrouper& grouper) {
     totals_.spellings = static_cast<std::int64_t>(spellings_.size());
-    absl::flat_hash_map<std::int32_t, std::size_t> rowOfGroup;
+    SafeHashMap<std::int32_t, std::size_t> rowOfGroup;
     groups_.clear();
     for (const WordGrouper::ShownGroup& group : grouper.ShownGroups()) {
         rowOfGroup.emplace(group.index, groups_.size());

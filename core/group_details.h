@@ -10,6 +10,7 @@
 #include "absl/container/flat_hash_map.h"
 #include "core/buffers.h"
 #include "core/codepage.h"
+#include "core/growth_safe_table.h"
 #include "core/huge_pages.h"
 #include "core/page_fields.h"
 #include "core/page_words.h"
@@ -84,7 +85,7 @@ class GroupDetails {
     const std::optional<GroupDetail>& Followed() const { return followed_; }
 
   private:
-    using PageCounts = absl::flat_hash_map<std::size_t, std::int64_t>;
+    using PageCounts = SafeHashMap<std::size_t, std::int64_t>;
     // Adds what the members leave out of the group's count and puts its
     // pages in order.
     void Complete(GroupDetail& group, std::int64_t counted, PageCounts pages) const;
@@ -97,8 +98,8 @@ class GroupDetails {
     // These grow with the site's vocabulary (see huge_pages.h).
     template <typename T>
     using Vector = std::vector<T, HugePageAllocator<T>>;
-    absl::flat_hash_map<std::string, std::size_t, TextHash, TextEqual,
-                        HugePageAllocator<std::pair<const std::string, std::size_t>>>
+    SafeHashMap<std::string, std::size_t, TextHash, TextEqual,
+                HugePageAllocator<std::pair<const std::string, std::size_t>>>
         indexOfSpelling_;
     Vector<GroupMember> spellings_;  // in order of first occurrence
     Vector<std::vector<PageCount>> pagesOfSpelling_;

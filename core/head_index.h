@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/cut_trie.h"
+#include "core/growth_safe_table.h"
 #include "core/stem_rule.h"
 
 namespace lexoscope {
@@ -66,9 +67,8 @@ class HeadIndex {
     // Short heads: each digit-free 4-gram with the earliest head per number
     // of characters following it, and each longer digit-free part followed
     // by at least kMostCut characters, by length, with its earliest head.
-    absl::flat_hash_map<std::uint32_t, stem_rule::EarliestPerTrail> grams_;
-    std::array<absl::flat_hash_map<std::uint64_t, std::int32_t>,
-               kLongestPart - stem_rule::kMinCompared>
+    SafeHashMap<std::uint32_t, stem_rule::EarliestPerTrail> grams_;
+    std::array<SafeHashMap<std::uint64_t, std::int32_t>, kLongestPart - stem_rule::kMinCompared>
         parts_;
 
     // Long heads, and per digit-free 4-gram the long heads holding it, in
@@ -88,7 +88,7 @@ class HeadIndex {
         std::int32_t next;
     };
     std::vector<LongHead> longHeads_;
-    absl::flat_hash_map<std::uint32_t, std::int32_t> longGrams_;  // 4-gram -> its posting
+    SafeHashMap<std::uint32_t, std::int32_t> longGrams_;  // 4-gram -> its posting
     std::vector<Posting> postings_;
     std::vector<Link> links_;
 };

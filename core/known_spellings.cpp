@@ -28,8 +28,14 @@ void KnownSpellings::PublishWhenDue() {
     published_ += pending_.size();
     builds_.run([this, batch = std::move(pending_)] {
         // Only this task replaces the table, so the copy is of the latest.
-        auto next = std::make_shared<Table>(*Latest());
-        next->reserve(next->size() + batch.size());
+        // Filled element by element: a table's own copy is not safe when
+        // memory runs out (see growth_safe_table.h).
+        const std::shared_ptr<const Table> latest = Latest();
+        auto next = std::make_shared<Table>();
+        next->reserve(latest->size() + batch.size());
+        for (const auto& [spelling, group] : *latest) {
+            next->emplace(spelling, group);
+        }
         for (const auto& [spelling, group] : batch) {
             next->emplace(spelling, group);
         }

@@ -101,22 +101,23 @@ void PageWords::Count(std::string_view word) {
     if (!Counts(word)) {
         return;
     }
-    bool added = false;
-    const auto at = positions_.lazy_emplace(word, [&](const auto& construct) {
-        // The table has made room already: nothing hashes the new position
-        // before its spelling is pushed below.
-        construct(static_cast<std::uint32_t>(spellings_.size()));
-        added = true;
-    });
-    if (added) {
+    std::uint32_t at = 0;
+    if (const auto found = positions_.find(word); found != positions_.end()) {
+        at = *found;
+    } else {
+        // The spelling goes in before its position, which hashes through
+        // it; running out of memory in between leaves a spelling no
+        // position names, which nothing reads.
+        at = static_cast<std::uint32_t>(spellings_.size());
         spellings_.push_back({word, 0});
-    }
-    ++spellings_[*at].count;
-    if (byField_) {
-        if (added) {
+        if (byField_) {
             fields_.push_back({{}, field_});
         }
-        ++fields_[*at].counts[static_cast<std::size_t>(field_)];
+        positions_.insert(at);
+    }
+    ++spellings_[at].count;
+    if (byField_) {
+        ++fields_[at].counts[static_cast<std::size_t>(field_)];
     }
 }
 

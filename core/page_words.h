@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/buffers.h"
+#include "core/growth_safe_table.h"
 #include "core/page_fields.h"
 #include "core/text_arena.h"
 #include "core/text_hash.h"
@@ -90,7 +91,7 @@ class PageWords {
 
     TextArena text_;
     std::vector<Spelling> spellings_;
-    absl::flat_hash_set<std::uint32_t, PositionHash, PositionEqual> positions_{
+    SafeHashSet<std::uint32_t, PositionHash, PositionEqual> positions_{
         0, PositionHash{this}, PositionEqual{this}};
     bool byField_ = false;
     PageField field_ = PageField::Body;  // of the fragment being added

@@ -7,6 +7,7 @@
 
 #include "absl/container/flat_hash_map.h"
 #include "core/codepage.h"
+#include "core/growth_safe_table.h"
 #include "core/huge_pages.h"
 #include "core/page_words.h"
 #include "core/word_list.h"
@@ -117,7 +118,7 @@ class PagePhrases {
     // Each distinct phrase of the page with its count, in the order first
     // seen, and where it stands in that list.
     std::vector<Counted> distinct_;
-    absl::flat_hash_map<Found, std::uint32_t, FoundHash, FoundEqual> positions_;
+    SafeHashMap<Found, std::uint32_t, FoundHash, FoundEqual> positions_;
     std::int64_t counted_ = 0;
 };
 
@@ -163,8 +164,8 @@ class PhraseCounter {
     PhraseFolding folding_;
     int words_;
     TextArena text_{kHugePageSize};
-    absl::flat_hash_map<Key, std::int64_t, KeyHash, KeyEqual,
-                        HugePageAllocator<std::pair<const Key, std::int64_t>>>
+    SafeHashMap<Key, std::int64_t, KeyHash, KeyEqual,
+                HugePageAllocator<std::pair<const Key, std::int64_t>>>
         counts_;
     std::int64_t counted_ = 0;
 };

@@ -8,6 +8,7 @@
 
 #include <absl/container/flat_hash_map.h>
 
+#include "core/growth_safe_table.h"
 #include "core/page_fields.h"
 #include "core/page_words.h"
 #include "core/text_hash.h"
@@ -86,7 +87,7 @@ class PageFragments {
     bool utf8_;
     bool keepShort_ = false;
     TextArena text_;
-    absl::flat_hash_map<FragmentKey, std::uint32_t> indexOf_;
+    SafeHashMap<FragmentKey, std::uint32_t> indexOf_;
     std::vector<Fragment> fragments_;
     std::vector<std::uint32_t> order_;
     std::vector<PageWords::Spelling> spellings_;
@@ -180,7 +181,7 @@ class RepeatedFragments {
         const std::function<void(std::uint32_t phrase, std::int32_t count)>& visit) const;
 
     int share_;
-    absl::flat_hash_map<FragmentKey, std::uint32_t> indexOf_;
+    SafeHashMap<FragmentKey, std::uint32_t> indexOf_;
     std::vector<Known> known_;
     std::vector<SpellingCount> spellings_;
     TextArena spellingText_;

@@ -63,7 +63,9 @@ void LoadSingleFilePage(const std::string& path, const CodePage& codePage, PageL
     LoadLines(ReadWholeFile(path, NulRule::EndsText), codePage, page);
 }
 
-void RunSingleFile(const std::string& path, const RunSettings& settings, Buffers& buffers) {
+namespace {
+
+void RunSingleFileSteps(const std::string& path, const RunSettings& settings, Buffers& buffers) {
     if (settings.unicode) {
         RunUnicodeSingleFile(path, settings, buffers);
         return;
@@ -72,7 +74,7 @@ void RunSingleFile(const std::string& path, const RunSettings& settings, Buffers
         LoadLines(ReadWholeFile(path, NulRule::EndsText), settings.codePage, buffers.page);
     } catch (const std::bad_alloc&) {
         buffers.page.Clear();
-        throw Error("Not enough memory to read the file \"" + FullPath(path) + "\"");
+        throw NotEnoughMemoryToRead(path);
     }
     if (buffers.page.Count() > 0 && CountsExtras(settings)) {
         StripAndCountWithExtras(path, settings, buffers);
@@ -91,6 +93,17 @@ void RunSingleFile(const std::string& path, const RunSettings& settings, Buffers
             CalculateWords(settings.codePage, buffers.fragments, buffers.table,
                            settings.ignoreListPath);
         }
+    }
+}
+
+}  // namespace
+
+void RunSingleFile(const std::string& path, const RunSettings& settings, Buffers& buffers) {
+    try {
+        RunSingleFileSteps(path, settings, buffers);
+    } catch (const std::bad_alloc&) {
+        // Reading the page tells its own error: this is the page read.
+        throw NotEnoughMemoryToCount(path);
     }
 }
 

@@ -39,9 +39,15 @@ class TextArena {
     ~TextArena() { Release(); }
 
     std::string_view Add(std::string_view text) {
-        if (blockSize_ - used_ < text.size() || blocks_.empty()) {
+        // A block of its own may be longer than blockSize_: what is left is
+        // measured against the block's own size.
+        if (blocks_.empty() || blocks_.back().size - used_ < text.size()) {
             // A text longer than a block gets a block of its own.
             const std::size_t size = std::max(blockSize_, text.size());
+            // Room for the block's entry first: once allocated, it is kept.
+            if (blocks_.size() == blocks_.capacity()) {
+                blocks_.reserve(blocks_.size() * 2 + 1);
+            }
             blocks_.push_back({static_cast<char*>(Allocate(size)), size});
             used_ = 0;
         }

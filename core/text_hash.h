@@ -1,13 +1,14 @@
 #pragma once
 
-#include <absl/container/flat_hash_map.h>
-#include <absl/container/flat_hash_set.h>
 #include <absl/hash/hash.h>
 #include <absl/strings/string_view.h>
 
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <utility>
+
+#include "core/growth_safe_table.h"
 
 namespace lexoscope {
 
@@ -26,9 +27,22 @@ struct TextEqual {
 };
 
 template <typename Value>
-using TextMap = absl::flat_hash_map<std::string, Value, TextHash, TextEqual>;
-using TextSet = absl::flat_hash_set<std::string, TextHash, TextEqual>;
+using TextMap = SafeHashMap<std::string, Value, TextHash, TextEqual>;
+using TextSet = SafeHashSet<std::string, TextHash, TextEqual>;
 template <typename Value>
-using TextViewMap = absl::flat_hash_map<std::string_view, Value, TextHash, TextEqual>;
+using TextViewMap = SafeHashMap<std::string_view, Value, TextHash, TextEqual>;
+
+// abseil's tables take a slot before they build the element in it and keep it
+// taken when building throws: a key copied in as memory runs out leaves a slot
+// that the table later destroys as if it held a key, and the heap is
+// corrupted. So a key that must be copied is made first and moved in, which
+// cannot throw. A key already there costs one probe, a new one two.
+template <typename Table, typename Key, typename... Value>
+auto TryEmplaceCopy(Table& table, const Key& key, Value&&... value) {
+    if (const auto found = table.find(key); found != table.end()) {
+        return std::pair{found, false};
+    }
+    return table.try_emplace(typename Table::key_type(key), std::forward<Value>(value)...);
+}
 
 }  // namespace lexoscope

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <absl/container/flat_hash_map.h>
 #include <absl/hash/hash.h>
 #include <absl/strings/string_view.h>
 
@@ -12,6 +11,8 @@
 #include <new>
 #include <string_view>
 #include <vector>
+
+#include "core/growth_safe_table.h"
 
 namespace lexoscope {
 
@@ -105,13 +106,14 @@ class TextIndex {
         bool added;
     };
     // The entry of text, added with value when it was not there.
+    // The text is stored before its slot is made, so that running out of
+    // memory in either leaves the table whole.
     Entry TryEmplace(View text, Value value) {
-        bool added = false;
-        const auto at = map_.lazy_emplace(text, [&](const auto& construct) {
-            added = true;
-            construct(store_->Add(text), value);
-        });
-        return {store_->At(at->first), &at->second, added};
+        if (const auto found = map_.find(text); found != map_.end()) {
+            return {store_->At(found->first), &found->second, false};
+        }
+        const auto at = map_.try_emplace(store_->Add(text), value).first;
+        return {store_->At(at->first), &at->second, true};
     }
 
     // The value of text, or null.
@@ -143,7 +145,7 @@ class TextIndex {
     };
 
     Store* store_;
-    absl::flat_hash_map<Ref, Value, Hash, Equal> map_;
+    SafeHashMap<Ref, Value, Hash, Equal> map_;
 };
 
 }  // namespace lexoscope

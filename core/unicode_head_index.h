@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/growth_safe_table.h"
 #include "core/stem_rule.h"
 
 namespace lexoscope {
@@ -41,13 +42,13 @@ class UnicodeHeadIndex {
 
     // The trie of shortest cut forms: its nodes of depth four by 4-gram,
     // (node, character) to child, and per node the earliest head per trail.
-    absl::flat_hash_map<Gram, std::int32_t> trieGrams_;
-    absl::flat_hash_map<std::uint64_t, std::int32_t> children_;
+    SafeHashMap<Gram, std::int32_t> trieGrams_;
+    SafeHashMap<std::uint64_t, std::int32_t> children_;
     std::vector<stem_rule::EarliestPerTrail> ends_;
 
     // Per digit-free 4-gram: the heads holding it, in order.
     std::vector<std::u32string_view> heads_;
-    absl::flat_hash_map<Gram, std::vector<std::int32_t>> holders_;
+    SafeHashMap<Gram, std::vector<std::int32_t>> holders_;
 };
 
 }  // namespace lexoscope

@@ -54,7 +54,7 @@ void RunUnicodeSingleFile(const std::string& path, const RunSettings& settings, 
         buffers.page.LoadUnicodePageFile(path);
     } catch (const std::bad_alloc&) {
         buffers.page.Clear();
-        throw Error("Not enough memory to read the file \"" + FullPath(path) + "\"");
+        throw NotEnoughMemoryToRead(path);
     }
     if (buffers.page.Count() > 0 && CountsExtras(settings)) {
         StripAndCountWithExtras(path, settings, buffers);

@@ -39,7 +39,7 @@ void LoadPage(const std::string& path, const WordContextSettings& settings, Page
         }
     } catch (const std::bad_alloc&) {
         page.Clear();
-        throw Error("Not enough memory to read the file \"" + FullPath(path) + "\"");
+        throw NotEnoughMemoryToRead(path);
     }
 }
 
@@ -73,7 +73,7 @@ class ContextFinder {
         : settings_(settings),
           ignored_(settings.codePage, IgnoreListOf(settings), settings.unicode) {
         for (const GroupMember& member : group.members) {
-            stillToFind_[member.spelling] += member.count;
+            TryEmplaceCopy(stillToFind_, member.spelling, 0).first->second += member.count;
         }
     }
 

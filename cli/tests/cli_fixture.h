@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -20,7 +21,8 @@
 namespace fs = std::filesystem;
 
 struct Result {
-    int status = -1;
+    int status = -1;  // -1 when a signal ended the command
+    int signal = 0;   // that signal
     std::string out;
     std::string err;
 };
@@ -69,11 +71,16 @@ class CliTest : public ::testing::Test {
             for (const auto& [name, value] : environment_) {
                 setenv(name.c_str(), value.c_str(), 1);
             }
+            if (addressSpace_ > 0) {
+                const rlimit bound{addressSpace_, addressSpace_};
+                setrlimit(RLIMIT_AS, &bound);
+            }
             ExecCli(args);
         }
         int status = 0;
         waitpid(child, &status, 0);
         Result result{WIFEXITED(status) ? WEXITSTATUS(status) : -1,
+                      WIFSIGNALED(status) ? WTERMSIG(status) : 0,
                       stdoutPath != nullptr ? "" : ReadAll(out), ReadAll(err)};
         if (stdoutPath == nullptr) {
             fs::remove(out);
@@ -82,6 +89,8 @@ class CliTest : public ::testing::Test {
         return result;
     }
 
+    // When set, the command's address space in bytes (RLIMIT_AS).
+    rlim_t addressSpace_ = 0;
     // Set in the command's environment besides LC_ALL=C.
     std::vector<std::pair<std::string, std::string>> environment_;
     const lexoscope::testing::TempDir folder_{"lexoscope-cli"};

@@ -38,8 +38,11 @@ TEST_P(TextArenaTest, ViewsStayValidAsItGrowsAndMoves) {
     std::vector<std::string> texts;
     std::vector<std::string_view> views;
     const std::string longer(3 * kHugePageSize + 5, 'x');  // more than any block
+    // More than a heap block, less than a huge page: a block of exactly its
+    // size, which the texts after it must not be written past.
+    const std::string longish(100000, 'y');
     for (int i = 0; i < 200000; ++i) {
-        texts.push_back(i == 1000 ? longer : "text " + std::to_string(i));
+        texts.push_back(i == 1000 ? longer : i == 2000 ? longish : "text " + std::to_string(i));
         views.push_back(arena.Add(texts.back()));
     }
     views.push_back(arena.Add(""));

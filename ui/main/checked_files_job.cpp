@@ -9,8 +9,10 @@
 #include <exception>
 #include <memory>
 #include <mutex>
+#include <new>
 
 #include "core/codepage.h"
+#include "core/error.h"
 #include "core/page_loading.h"
 
 namespace lexoscope::ui {
@@ -145,6 +147,10 @@ RunOutcome RunCheckedFilesInBackground(
             // not on the GUI thread.
             buffers.reset();
             entries = {};
+        } catch (const std::bad_alloc&) {
+            // The run names the page or step; this is what is left around it.
+            error =
+                std::make_exception_ptr(NotEnoughMemoryTo("count the words of the checked files"));
         } catch (...) {
             error = std::current_exception();
         }
@@ -161,6 +167,10 @@ RunOutcome RunCheckedFilesInBackground(
         },
         Qt::QueuedConnection);
     worker->start();
+    if (!worker->isRunning() && !worker->isFinished()) {
+        // Qt only warns when the system has no room for another thread.
+        throw Error("Cannot start a thread to read the pages");
+    }
     loop.exec();
     if (!finished) {
         // Only the application's end (QCoreApplication::exit) ends the loop

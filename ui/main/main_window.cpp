@@ -10,6 +10,8 @@
 #include <QLocale>
 #include <QSignalBlocker>
 #include <QWindow>
+#include <new>
+#include <string>
 
 #include "core/error.h"
 #include "core/folder_scan.h"
@@ -38,8 +40,12 @@ QString PathText(const std::string& path) {
 
 void MainWindow::ReportError(const std::exception& error) {
     QWidget* owner = QApplication::activeWindow() != nullptr ? QApplication::activeWindow() : this;
+    // The core names what ran out of memory where it can; std::bad_alloc's
+    // own text means nothing to the user.
+    const bool outOfMemory = dynamic_cast<const std::bad_alloc*>(&error) != nullptr;
     dialogs_->ShowError(owner, Text(kApplicationTitle),
-                        QString::fromUtf8(WithFullStop(error.what())));
+                        QString::fromUtf8(outOfMemory ? std::string("Not enough memory.")
+                                                      : WithFullStop(error.what())));
 }
 
 template <typename Body>

@@ -46,6 +46,42 @@ class MainWindowRunTest : public MainWindowFixture {
         QCOMPARE(TableRows(), QStringList({"alpha=3"}));
     }
 
+    // Memory running out inside a run is an error box like any other, the
+    // window usable after it: the worker tells it as the checked run's step,
+    // the window std::bad_alloc that no step named.
+    void running_out_of_memory_is_an_error_box_data() {
+        QTest::addColumn<bool>("checked");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("single file") << false << "Not enough memory.";
+        QTest::newRow("checked files on the worker")
+            << true << "Not enough memory to count the words of the checked files.";
+    }
+
+    void running_out_of_memory_is_an_error_box() {
+        QFETCH(bool, checked);
+        QFETCH(QString, text);
+        WritePage("a.htm", Words("alpha", 3));
+        Start();
+        lexoscope::ui::AnalysisRuns runs;
+        runs.singleFile = [](const std::string&, const lexoscope::RunSettings&,
+                             lexoscope::Buffers&) { throw std::bad_alloc(); };
+        runs.checkedPages = [](const std::vector<lexoscope::FileEntry>&,
+                               const lexoscope::RunSettings&, lexoscope::Buffers&,
+                               const lexoscope::CheckedRunOptions&) -> lexoscope::RunOutcome {
+            throw std::bad_alloc();
+        };
+        window_->SetAnalysisRuns(runs);
+        window_->CheckAll();
+        if (checked)
+            window_->CountCheckedFiles();
+        else
+            ClickItem(0);
+        QCOMPARE(BoxTexts(), QStringList({text}));
+        QCOMPARE(TableRows(), QStringList());
+        QVERIFY(!window_->Busy());
+        QVERIFY(window_->isEnabled());
+    }
+
     void the_checked_files_run_skips_a_missing_file() {
         WritePage("a.htm", Words("alpha", 3));
         WritePage("b.htm", Words("bravo", 4));
