@@ -91,8 +91,8 @@ class PageWords {
 
     TextArena text_;
     std::vector<Spelling> spellings_;
-    SafeHashSet<std::uint32_t, PositionHash, PositionEqual> positions_{
-        0, PositionHash{this}, PositionEqual{this}};
+    SafeHashSet<std::uint32_t, PositionHash, PositionEqual> positions_{0, PositionHash{this},
+                                                                       PositionEqual{this}};
     bool byField_ = false;
     PageField field_ = PageField::Body;  // of the fragment being added
     std::vector<SpellingFields> fields_;
