@@ -9,20 +9,11 @@
 #include <vector>
 
 #include "cli/tests/cli_fixture.h"
+#include "testing/address_sanitizer.h"
 
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kAddressSanitizer = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kAddressSanitizer = true;
-#else
-constexpr bool kAddressSanitizer = false;
-#endif
-#else
-constexpr bool kAddressSanitizer = false;
-#endif
+using lexoscope::testing::kAddressSanitizer;
 
 constexpr rlim_t kMiB = 1 << 20;
 
