@@ -4,12 +4,10 @@
 #include <oneapi/tbb/info.h>
 #include <oneapi/tbb/parallel_pipeline.h>
 #include <oneapi/tbb/task_arena.h>
-#include <pthread.h>
 #include <time.h>
 
 #include <algorithm>
 #include <atomic>
-#include <cstring>
 #include <exception>
 #include <limits>
 #include <memory>
@@ -28,6 +26,7 @@
 #include "core/stem_rule.h"
 #include "core/stop_words.h"
 #include "core/tag_stripper.h"
+#include "core/thread_start.h"
 #include "core/unicode_words.h"
 #include "core/word_groups.h"
 
@@ -492,39 +491,6 @@ class CheckedRun {
 // Pages in flight per thread: enough that one large page does not hold the
 // others up, few enough that memory stays a handful of pages.
 constexpr std::size_t kPagesInFlightPerThread = 4;
-
-// The pool starts its threads from threads of its own, where a failure to
-// start one cannot be caught and ends the process. So the run first starts
-// as many threads as the pool will, with the pool's stack size, and lets
-// them go once all are running: when the system has no room for them, that
-// is an error of the run instead.
-void CheckThreadsCanStart(unsigned threads) {
-    const auto stackSize =
-        oneapi::tbb::global_control::active_value(oneapi::tbb::global_control::thread_stack_size);
-    pthread_attr_t attributes;
-    if (pthread_attr_init(&attributes) != 0) {
-        throw std::bad_alloc();
-    }
-    int error = pthread_attr_setstacksize(&attributes, stackSize);
-    std::vector<pthread_t> started;
-    started.reserve(threads);
-    for (unsigned i = 0; i < threads && error == 0; ++i) {
-        pthread_t thread{};
-        error = pthread_create(
-            &thread, &attributes, [](void*) -> void* { return nullptr; }, nullptr);
-        if (error == 0) {
-            started.push_back(thread);
-        }
-    }
-    pthread_attr_destroy(&attributes);
-    for (const pthread_t thread : started) {
-        pthread_join(thread, nullptr);
-    }
-    if (error != 0) {
-        throw Error("Cannot start " + std::to_string(threads + 1) +
-                    " threads to read the pages: " + std::strerror(error));
-    }
-}
 
 }  // namespace
 
