@@ -4,8 +4,8 @@
 #include <utility>
 
 #include "bench/word_corpus.h"
-#include "core/buffers.h"
-#include "core/word_groups.h"
+#include "core/grouping/word_groups.h"
+#include "core/reading/buffers.h"
 #include "testing/reference.h"
 
 namespace lexoscope::bench {

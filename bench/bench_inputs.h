@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/codepage.h"
+#include "core/text/codepage.h"
 #include "testing/temp_dir.h"
 #include "testing/test_support.h"
 

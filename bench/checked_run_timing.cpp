@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "bench/bench_inputs.h"
-#include "core/buffers.h"
-#include "core/checked_run.h"
-#include "core/folder_scan.h"
-#include "core/group_details.h"
-#include "core/phrase_counts.h"
-#include "core/runs.h"
+#include "core/reading/buffers.h"
+#include "core/reading/folder_scan.h"
+#include "core/runs/checked_run.h"
+#include "core/runs/runs.h"
+#include "core/tables/group_details.h"
+#include "core/tables/phrase_counts.h"
 
 namespace lexoscope::bench {
 

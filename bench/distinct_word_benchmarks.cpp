@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "core/buffers.h"
-#include "core/huge_pages.h"
-#include "core/page_words.h"
-#include "core/word_groups.h"
-#include "core/word_list.h"
+#include "core/grouping/word_groups.h"
+#include "core/reading/buffers.h"
+#include "core/tables/page_words.h"
+#include "core/text/huge_pages.h"
+#include "core/words/word_list.h"
 #include "testing/test_support.h"
 
 namespace {

@@ -13,13 +13,13 @@
 
 #include "bench/bench_inputs.h"
 #include "bench/word_corpus.h"
-#include "core/buffers.h"
-#include "core/folder_scan.h"
-#include "core/page_loading.h"
-#include "core/runs.h"
-#include "core/text.h"
-#include "core/word_groups.h"
-#include "core/word_list.h"
+#include "core/grouping/word_groups.h"
+#include "core/reading/buffers.h"
+#include "core/reading/folder_scan.h"
+#include "core/reading/page_loading.h"
+#include "core/runs/runs.h"
+#include "core/text/text.h"
+#include "core/words/word_list.h"
 #include "testing/reference.h"
 
 namespace lexoscope::bench {

@@ -31,7 +31,7 @@
 #include "bench/bench_inputs.h"
 #include "bench/checked_run_timing.h"
 #include "bench/grouping_check.h"
-#include "core/checked_run.h"
+#include "core/runs/checked_run.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "core/huge_pages.h"
-#include "core/phrase_counts.h"
-#include "core/word_list.h"
+#include "core/tables/phrase_counts.h"
+#include "core/text/huge_pages.h"
+#include "core/words/word_list.h"
 #include "testing/test_support.h"
 
 namespace {

@@ -8,7 +8,7 @@
 
 #include "bench/bench_inputs.h"
 #include "bench/word_corpus.h"
-#include "core/folder_scan.h"
+#include "core/reading/folder_scan.h"
 
 namespace lexoscope::bench {
 

@@ -12,11 +12,11 @@
 
 #include "bench/bench_inputs.h"
 #include "bench/word_corpus.h"
-#include "core/buffers.h"
-#include "core/fragment_cleaner.h"
-#include "core/tag_stripper.h"
-#include "core/word_groups.h"
-#include "core/word_list.h"
+#include "core/grouping/word_groups.h"
+#include "core/reading/buffers.h"
+#include "core/stripping/fragment_cleaner.h"
+#include "core/stripping/tag_stripper.h"
+#include "core/words/word_list.h"
 #include "testing/reference.h"
 
 namespace lexoscope::bench {

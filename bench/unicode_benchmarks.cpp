@@ -8,8 +8,8 @@
 
 #include "bench/bench_inputs.h"
 #include "bench/word_corpus.h"
-#include "core/checked_run.h"
-#include "core/runs.h"
+#include "core/runs/checked_run.h"
+#include "core/runs/runs.h"
 
 namespace lexoscope::bench {
 

@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "cli/terminal_text.h"
-#include "core/buffer_text.h"
-#include "core/page_loading.h"
-#include "core/stem_rule.h"
-#include "core/unicode_text.h"
-#include "core/word_context.h"
+#include "core/reading/buffer_text.h"
+#include "core/reading/page_loading.h"
+#include "core/tables/word_context.h"
+#include "core/text/unicode_text.h"
+#include "core/words/stem_rule.h"
 #include "formats/data_text.h"
 
 namespace cli {

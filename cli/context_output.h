@@ -4,8 +4,8 @@
 #include <string>
 
 #include "cli/options.h"
-#include "core/codepage.h"
-#include "core/group_details.h"
+#include "core/tables/group_details.h"
+#include "core/text/codepage.h"
 
 namespace cli {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "core/folder_scan.h"
-#include "core/stop_words.h"
+#include "core/reading/folder_scan.h"
+#include "core/words/stop_words.h"
 #include "formats/format.h"
 
 namespace cli {

@@ -8,7 +8,7 @@
 #include <iostream>
 
 #include "cli/terminal_text.h"
-#include "core/page_loading.h"
+#include "core/reading/page_loading.h"
 
 namespace cli {
 

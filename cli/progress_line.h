@@ -3,7 +3,7 @@
 #include <chrono>
 #include <cstdio>
 
-#include "core/checked_run.h"
+#include "core/runs/checked_run.h"
 
 namespace cli {
 

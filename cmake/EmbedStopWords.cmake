@@ -14,7 +14,7 @@ foreach(path IN LISTS lists)
     string(APPEND entries "    {\"${language}\", R\"stopwords(${words})stopwords\"},\n")
 endforeach()
 file(WRITE "${OUTPUT}.new" "// Made by the build from data/stopwords/; edit those files instead.
-#include \"core/stop_word_lists.h\"
+#include \"core/words/stop_word_lists.h\"
 
 namespace lexoscope {
 

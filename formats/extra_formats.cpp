@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "core/page_fields.h"
+#include "core/stripping/page_fields.h"
 #include "formats/data_text.h"
 #include "formats/terminal_text.h"
 

@@ -5,9 +5,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/buffer_text.h"
-#include "core/buffers.h"
-#include "core/group_details.h"
+#include "core/reading/buffer_text.h"
+#include "core/reading/buffers.h"
+#include "core/tables/group_details.h"
 #include "formats/format.h"
 #include "formats/table_formats.h"
 

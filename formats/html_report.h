@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/buffer_text.h"
+#include "core/reading/buffer_text.h"
 #include "formats/table_formats.h"
 
 namespace lexoscope::formats {

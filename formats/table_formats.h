@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "core/buffer_text.h"
-#include "core/group_details.h"
+#include "core/reading/buffer_text.h"
+#include "core/tables/group_details.h"
 #include "formats/format.h"
 
 namespace lexoscope::formats {

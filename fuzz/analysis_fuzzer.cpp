@@ -5,14 +5,14 @@
 #include <string>
 #include <vector>
 
-#include "core/buffers.h"
-#include "core/codepage.h"
-#include "core/page_loading.h"
-#include "core/tag_stripper.h"
-#include "core/unicode_decoding.h"
-#include "core/unicode_words.h"
-#include "core/word_groups.h"
-#include "core/word_list.h"
+#include "core/grouping/word_groups.h"
+#include "core/reading/buffers.h"
+#include "core/reading/page_loading.h"
+#include "core/reading/unicode_decoding.h"
+#include "core/stripping/tag_stripper.h"
+#include "core/text/codepage.h"
+#include "core/words/unicode_words.h"
+#include "core/words/word_list.h"
 #include "testing/reference.h"
 #include "testing/test_support.h"
 

@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "core/buffers.h"
-#include "core/checked_run.h"
-#include "core/codepage.h"
-#include "core/error.h"
-#include "core/group_details.h"
-#include "core/runs.h"
-#include "core/unicode_text.h"
+#include "core/reading/buffers.h"
+#include "core/runs/checked_run.h"
+#include "core/runs/runs.h"
+#include "core/tables/group_details.h"
+#include "core/text/codepage.h"
+#include "core/text/error.h"
+#include "core/text/unicode_text.h"
 #include "fuzz/fuzz_support.h"
 #include "testing/test_support.h"
 

@@ -1,5 +1,5 @@
 // The folder mask test: a file name (before the first NUL) against a mask.
-#include "core/folder_scan.h"
+#include "core/reading/folder_scan.h"
 #include "fuzz/fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -1,11 +1,11 @@
 // An ignore list (before the first NUL) read from its file and applied to
 // fragments (after it), then the words grouped into the table.
-#include "core/buffers.h"
-#include "core/codepage.h"
-#include "core/error.h"
-#include "core/page_loading.h"
-#include "core/word_groups.h"
-#include "core/word_list.h"
+#include "core/grouping/word_groups.h"
+#include "core/reading/buffers.h"
+#include "core/reading/page_loading.h"
+#include "core/text/codepage.h"
+#include "core/text/error.h"
+#include "core/words/word_list.h"
 #include "fuzz/fuzz_support.h"
 #include "testing/test_support.h"
 

@@ -4,11 +4,11 @@
 // nothing but UTF-8.
 #include <cstdlib>
 
-#include "core/buffers.h"
-#include "core/codepage.h"
-#include "core/error.h"
-#include "core/runs.h"
-#include "core/unicode_text.h"
+#include "core/reading/buffers.h"
+#include "core/runs/runs.h"
+#include "core/text/codepage.h"
+#include "core/text/error.h"
+#include "core/text/unicode_text.h"
 #include "fuzz/fuzz_support.h"
 #include "testing/test_support.h"
 

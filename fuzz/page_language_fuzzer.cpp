@@ -2,7 +2,7 @@
 // or nothing.
 #include <cstdlib>
 
-#include "core/page_language.h"
+#include "core/reading/page_language.h"
 #include "fuzz/fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

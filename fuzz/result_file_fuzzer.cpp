@@ -4,8 +4,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "core/buffers.h"
-#include "core/result_file.h"
+#include "core/reading/buffers.h"
+#include "core/reading/result_file.h"
 #include "fuzz/fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -1,9 +1,9 @@
 // The single-file run: 8-bit lines, the charset sniff of the first lines and
 // their conversion from UTF-8.
-#include "core/buffers.h"
-#include "core/codepage.h"
-#include "core/error.h"
-#include "core/runs.h"
+#include "core/reading/buffers.h"
+#include "core/runs/runs.h"
+#include "core/text/codepage.h"
+#include "core/text/error.h"
 #include "fuzz/fuzz_support.h"
 #include "testing/test_support.h"
 

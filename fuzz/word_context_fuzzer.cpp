@@ -5,12 +5,12 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "core/buffers.h"
-#include "core/checked_run.h"
-#include "core/codepage.h"
-#include "core/error.h"
-#include "core/runs.h"
-#include "core/word_context.h"
+#include "core/reading/buffers.h"
+#include "core/runs/checked_run.h"
+#include "core/runs/runs.h"
+#include "core/tables/word_context.h"
+#include "core/text/codepage.h"
+#include "core/text/error.h"
 #include "fuzz/fuzz_support.h"
 #include "testing/test_support.h"
 

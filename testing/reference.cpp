@@ -6,12 +6,12 @@
 #include <tuple>
 #include <utility>
 
-#include "core/text.h"
-#include "core/unicode_groups.h"
-#include "core/unicode_text.h"
-#include "core/unicode_words.h"
-#include "core/word_groups.h"
-#include "core/word_list.h"
+#include "core/grouping/unicode_groups.h"
+#include "core/grouping/word_groups.h"
+#include "core/text/text.h"
+#include "core/text/unicode_text.h"
+#include "core/words/unicode_words.h"
+#include "core/words/word_list.h"
 
 namespace lexoscope::reference {
 

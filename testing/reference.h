@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "core/buffers.h"
-#include "core/codepage.h"
+#include "core/reading/buffers.h"
+#include "core/text/codepage.h"
 
 // The grouping and the ignore list done the plain way, word against word.
 // Slow (quadratic), but obviously right: the product must give the same.

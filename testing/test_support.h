@@ -4,8 +4,8 @@
 #include <string_view>
 #include <vector>
 
-#include "core/codepage.h"
-#include "core/group_details.h"
+#include "core/tables/group_details.h"
+#include "core/text/codepage.h"
 #include "testing/temp_dir.h"
 
 namespace lexoscope::testing {

@@ -10,7 +10,7 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
-#include "core/stop_words.h"
+#include "core/words/stop_words.h"
 
 namespace lexoscope::ui {
 

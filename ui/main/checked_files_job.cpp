@@ -11,9 +11,9 @@
 #include <mutex>
 #include <new>
 
-#include "core/codepage.h"
-#include "core/error.h"
-#include "core/page_loading.h"
+#include "core/reading/page_loading.h"
+#include "core/text/codepage.h"
+#include "core/text/error.h"
 
 namespace lexoscope::ui {
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "core/buffers.h"
-#include "core/checked_run.h"
-#include "core/runs.h"
+#include "core/reading/buffers.h"
+#include "core/runs/checked_run.h"
+#include "core/runs/runs.h"
 #include "ui/main/run_details.h"
 
 namespace lexoscope::ui {

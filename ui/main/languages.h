@@ -4,7 +4,7 @@
 #include <QStringList>
 #include <cstdint>
 
-#include "core/repeated_fragments.h"
+#include "core/tables/repeated_fragments.h"
 #include "ui/dialogs/language.h"
 
 // The texts of the main window in its two languages.

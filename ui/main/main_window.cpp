@@ -13,10 +13,10 @@
 #include <new>
 #include <string>
 
-#include "core/error.h"
-#include "core/folder_scan.h"
-#include "core/page_loading.h"
-#include "core/stop_words.h"
+#include "core/reading/folder_scan.h"
+#include "core/reading/page_loading.h"
+#include "core/text/error.h"
+#include "core/words/stop_words.h"
 #include "ui/dialogs/about_window.h"
 #include "ui/dialogs/progress_window.h"
 #include "ui/main/analysis_options_dialog.h"

@@ -7,9 +7,9 @@
 #include <optional>
 #include <string>
 
-#include "core/buffers.h"
-#include "core/codepage.h"
-#include "core/runs.h"
+#include "core/reading/buffers.h"
+#include "core/runs/runs.h"
+#include "core/text/codepage.h"
 #include "ui/main/checked_files_job.h"
 #include "ui/main/languages.h"
 #include "ui/main/qt_translations.h"

@@ -3,8 +3,8 @@
 #include <QAbstractTableModel>
 #include <QStringList>
 
-#include "core/buffers.h"
-#include "core/codepage.h"
+#include "core/reading/buffers.h"
+#include "core/text/codepage.h"
 
 namespace lexoscope::ui {
 

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "core/group_details.h"
+#include "core/tables/group_details.h"
 
 namespace lexoscope::ui {
 

@@ -2,8 +2,8 @@
 
 #include <QDialog>
 
-#include "core/buffer_text.h"
-#include "core/group_details.h"
+#include "core/reading/buffer_text.h"
+#include "core/tables/group_details.h"
 #include "ui/dialogs/language.h"
 
 class QLabel;

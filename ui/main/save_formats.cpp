@@ -3,7 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include "core/result_file.h"
+#include "core/reading/result_file.h"
 #include "formats/extra_formats.h"
 #include "formats/table_formats.h"
 #include "ui/main/languages.h"

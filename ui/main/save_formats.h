@@ -4,9 +4,9 @@
 #include <QStringList>
 #include <optional>
 
-#include "core/buffer_text.h"
-#include "core/buffers.h"
-#include "core/codepage.h"
+#include "core/reading/buffer_text.h"
+#include "core/reading/buffers.h"
+#include "core/text/codepage.h"
 #include "formats/format.h"
 #include "ui/dialogs/language.h"
 #include "ui/main/run_details.h"

@@ -3,7 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include "core/result_file.h"
+#include "core/reading/result_file.h"
 
 namespace lexoscope::ui {
 

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "core/buffers.h"
+#include "core/reading/buffers.h"
 
 namespace lexoscope::ui {
 

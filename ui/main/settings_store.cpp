@@ -6,9 +6,9 @@
 #include <QStandardPaths>
 #include <algorithm>
 
-#include "core/error.h"
-#include "core/regular_file.h"
-#include "core/result_file.h"
+#include "core/reading/regular_file.h"
+#include "core/reading/result_file.h"
+#include "core/text/error.h"
 
 namespace lexoscope::ui {
 

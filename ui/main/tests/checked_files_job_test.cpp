@@ -10,7 +10,7 @@
 #include <stdexcept>
 #include <stop_token>
 
-#include "core/error.h"
+#include "core/text/error.h"
 #include "ui/main/checked_files_job.h"
 
 using lexoscope::Buffers;

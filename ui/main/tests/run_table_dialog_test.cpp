@@ -7,8 +7,8 @@
 #include <QTableView>
 #include <QtTest>
 
-#include "core/codepage.h"
-#include "core/group_details.h"
+#include "core/tables/group_details.h"
+#include "core/text/codepage.h"
 #include "ui/main/run_table_dialog.h"
 
 using lexoscope::BufferText;

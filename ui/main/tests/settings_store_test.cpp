@@ -8,8 +8,8 @@
 #include <csignal>
 #include <memory>
 
-#include "core/error.h"
-#include "core/result_file.h"
+#include "core/reading/result_file.h"
+#include "core/text/error.h"
 #include "ui/main/settings.h"
 #include "ui/main/settings_store.h"
 #include "ui/main/store_file.h"

@@ -1,0 +1,96 @@
+#pragma once
+
+#include <absl/container/flat_hash_map.h>
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "core/grouping/cut_trie.h"
+#include "core/text/growth_safe_table.h"
+#include "core/words/stem_rule.h"
+
+namespace lexoscope {
+
+// Finds, for the upper-case form of a word without digits, the earliest
+// group head that StemMatch would join it to.
+//
+// A head holds a word under some cut exactly when it holds the word's
+// shortest cut form (cut as far as the rule allows for the word) followed by
+// at least as many characters as were cut: a longer cut form begins with the
+// shorter one. So each word asks one question of the heads holding it, and
+// the heads keep only the parts such a question can name: their 4-grams,
+// with how many characters follow, and their longer parts followed by at
+// least two characters. The parts of one length are indexed from the first
+// question that names that length on (the heads before it are caught up),
+// so that tokens of one length (checksums, ids) index one part per head, not
+// a dozen. Heads of more than kShortHead characters, whose parts would cost
+// the square of their length, are found through their 4-grams. The heads
+// held within the word are found by a CutTrie.
+class HeadIndex {
+  public:
+    // Heads of up to this many characters index their parts whole.
+    static constexpr std::size_t kShortHead = 10;
+
+    // Heads come in order of their numbers; upper holds more than three
+    // characters and must outlive the index.
+    void Add(std::int32_t head, std::string_view upper);
+
+    // upper holds more than three characters and no digit.
+    std::int32_t FirstMatch(std::string_view upper);
+
+  private:
+    // The longest part of a short head that a word can ask for: it is
+    // followed by at least two characters.
+    static constexpr std::size_t kLongestPart = kShortHead - stem_rule::kMostCut;
+
+    struct ShortHead {
+        std::int32_t head;
+        std::string_view upper;
+    };
+    void AddShortHead(std::int32_t head, std::string_view upper);
+    void IndexParts(const ShortHead& shortHead, std::size_t length);
+    void AddLongHead(std::int32_t head, std::string_view upper);
+    // The earliest head holding part followed by at least trailing
+    // characters; the long heads are searched only up to first.
+    std::int32_t ShortHeadHolding(std::string_view part, std::size_t trailing);
+    std::int32_t LongHeadHolding(std::string_view part, std::size_t trailing,
+                                 std::int32_t first) const;
+
+    CutTrie cuts_;
+
+    // Short heads, and whether their parts of a length (4 to kLongestPart)
+    // are indexed.
+    std::vector<ShortHead> shortHeads_;
+    std::array<bool, kLongestPart + 1> indexedLengths_{};
+    // Short heads: each digit-free 4-gram with the earliest head per number
+    // of characters following it, and each longer digit-free part followed
+    // by at least kMostCut characters, by length, with its earliest head.
+    SafeHashMap<std::uint32_t, stem_rule::EarliestPerTrail> grams_;
+    std::array<SafeHashMap<std::uint64_t, std::int32_t>, kLongestPart - stem_rule::kMinCompared>
+        parts_;
+
+    // Long heads, and per digit-free 4-gram the long heads holding it, in
+    // order, as a chain through links_: one shared array instead of a small
+    // vector for every 4-gram.
+    struct LongHead {
+        std::int32_t head;
+        std::string_view upper;
+    };
+    struct Posting {
+        std::int32_t first = stem_rule::kNoHead;
+        std::int32_t last = stem_rule::kNoHead;
+        std::int32_t count = 0;
+    };
+    struct Link {
+        std::int32_t position;  // in longHeads_
+        std::int32_t next;
+    };
+    std::vector<LongHead> longHeads_;
+    SafeHashMap<std::uint32_t, std::int32_t> longGrams_;  // 4-gram -> its posting
+    std::vector<Posting> postings_;
+    std::vector<Link> links_;
+};
+
+}  // namespace lexoscope

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/reading/buffers.h"
+#include "core/stripping/page_fields.h"
+
+namespace lexoscope {
+
+// Walks the 8-bit lines of one page and appends every cleaned text fragment
+// of at least two characters to the fragment buffer, in the order found.
+void RemoveTags(const std::vector<std::string>& lines, bool keywords, FragmentList& fragments);
+
+// The same on the page buffer: reads all its lines through the 8-bit view
+// first, so "Line too long" arises before anything is appended.
+void RemoveTags(const PageLines& page, bool keywords, FragmentList& fragments);
+
+// The walk of RemoveTags on the page buffer, each fragment handed over as it
+// is found instead of being kept (whole: the 4,096 read-back limit is the
+// fragment buffer's). Throws "Line too long" before the first one.
+void ForEachFragment(const PageLines& page, bool keywords,
+                     const std::function<void(std::string_view)>& onFragment);
+
+// The same walk, each fragment handed over with the 1-based number of the
+// page line it was cut from (after a skip, the line where the skip stopped).
+void ForEachNumberedFragment(
+    const PageLines& page, bool keywords,
+    const std::function<void(std::size_t line, std::string_view fragment)>& onFragment);
+
+// RemoveTags on the page buffer that also appends to fields the field each
+// fragment stood in, one per fragment appended.
+void RemoveTags(const PageLines& page, bool keywords, FragmentList& fragments,
+                std::vector<PageField>& fields);
+
+// ForEachFragment, each fragment handed over with its field.
+void ForEachFragmentWithField(const PageLines& page, bool keywords,
+                              const std::function<void(std::string_view, PageField)>& onFragment);
+
+}  // namespace lexoscope

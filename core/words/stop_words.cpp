@@ -1,0 +1,127 @@
+#include "core/words/stop_words.h"
+
+#include <algorithm>
+
+#include "core/reading/page_language.h"
+#include "core/reading/page_loading.h"
+#include "core/text/error.h"
+#include "core/text/text.h"
+#include "core/words/stop_word_lists.h"
+
+namespace lexoscope {
+
+namespace {
+
+const StopWordList* ListOf(std::string_view language) {
+    for (const StopWordList& list : BuiltInStopWordLists()) {
+        if (list.language == language) {
+            return &list;
+        }
+    }
+    return nullptr;
+}
+
+std::string Joined(const std::vector<std::string>& items) {
+    std::string text;
+    for (const std::string& item : items) {
+        text += (text.empty() ? "" : ", ") + item;
+    }
+    return text;
+}
+
+std::vector<std::string> WithStopWords(const CodePage& codePage, std::vector<std::string> entries,
+                                       const std::vector<std::string>& languages, bool utf8) {
+    for (const std::string& language : languages) {
+        std::vector<std::string> words = StopWordsOf(codePage, language, utf8);
+        entries.insert(entries.end(), words.begin(), words.end());
+    }
+    return entries;
+}
+
+}  // namespace
+
+std::vector<std::string> StopWordLanguages() {
+    std::vector<std::string> languages;
+    for (const StopWordList& list : BuiltInStopWordLists()) {
+        languages.emplace_back(list.language);
+    }
+    return languages;
+}
+
+StopWordChoice ParseStopWordChoice(std::string_view text) {
+    StopWordChoice choice;
+    if (text == "auto") {
+        choice.byPageLanguage = true;
+        return choice;
+    }
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t comma = text.find(',', start);
+        const std::string_view language = text.substr(start, comma - start);
+        if (language == "auto") {
+            // Each page's own language leaves nothing to add.
+            throw Error("auto goes alone, without other languages");
+        }
+        if (ListOf(language) == nullptr) {
+            throw Error("No stop words for \"" + std::string(language) + "\" (auto, or " +
+                        Joined(StopWordLanguages()) + ")");
+        }
+        if (std::find(choice.languages.begin(), choice.languages.end(), language) ==
+            choice.languages.end()) {
+            choice.languages.emplace_back(language);
+        }
+        if (comma == std::string_view::npos) {
+            return choice;
+        }
+        start = comma + 1;
+    }
+}
+
+std::vector<std::string> StopWordsOf(const CodePage& codePage, std::string_view language,
+                                     bool utf8) {
+    const StopWordList* list = ListOf(language);
+    if (list == nullptr) {
+        throw Error("No stop words for \"" + std::string(language) + "\"");
+    }
+    std::vector<std::string> words;
+    ForEachTextLine(list->words, [&](std::string_view line) {
+        const std::optional<std::u16string> wide = DecodeUtf8(TrimBlank(line));
+        if (!wide || wide->empty()) {
+            return;
+        }
+        if (utf8) {
+            words.emplace_back(TrimBlank(line));
+            return;
+        }
+        std::string word = codePage.Narrow(*wide);
+        // A stand-in character would make the entry remove another word.
+        if (codePage.Widen(word) == *wide) {
+            words.push_back(std::move(word));
+        }
+    });
+    return words;
+}
+
+LeftOutWords::LeftOutWords(const CodePage& codePage, const std::vector<std::string>& ignoreEntries,
+                           const StopWordChoice& stopWords, bool utf8)
+    : byPageLanguage_(stopWords.byPageLanguage),
+      common_(codePage, WithStopWords(codePage, ignoreEntries, stopWords.languages, utf8), utf8) {
+    if (byPageLanguage_) {
+        for (const std::string& language : StopWordLanguages()) {
+            byLanguage_.emplace(
+                language,
+                IgnoreSet(codePage, WithStopWords(codePage, ignoreEntries, {language}, utf8),
+                          utf8));
+        }
+    }
+}
+
+const IgnoreSet& LeftOutWords::ForPage(const PageLines& page) const {
+    if (!byPageLanguage_) {
+        return common_;
+    }
+    const auto found = byLanguage_.find(DeclaredLanguage(page.NarrowText()));
+    return found == byLanguage_.end() ? common_ : found->second;
+}
+
+}  // namespace lexoscope
