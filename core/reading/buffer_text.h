@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "core/text/codepage.h"
+#include "core/text/reading.h"
 
 namespace lexoscope {
 
@@ -12,19 +13,20 @@ namespace lexoscope {
 // cannot hold every script). The outputs turn them into UTF-8 through this.
 class BufferText {
   public:
+    // The texts of a run that read its pages so.
+    explicit BufferText(Reading reading) : reading_(reading) {}
     // A code page alone: the texts of a classic run.
-    BufferText(const CodePage& codePage, bool utf8 = false)  // NOLINT: implicit on purpose
-        : codePage_(&codePage), utf8_(utf8) {}
+    BufferText(const CodePage& codePage)  // NOLINT: implicit on purpose
+        : reading_(Reading::OfCodePage(codePage)) {}
 
-    bool IsUtf8() const { return utf8_; }
+    bool IsUtf8() const { return reading_.IsUnicode(); }
 
     std::string ToUtf8(std::string_view text) const {
-        return utf8_ ? std::string(text) : codePage_->ToUtf8(text);
+        return IsUtf8() ? std::string(text) : reading_.GetCodePage().ToUtf8(text);
     }
 
   private:
-    const CodePage* codePage_;
-    bool utf8_;
+    Reading reading_;
 };
 
 }  // namespace lexoscope

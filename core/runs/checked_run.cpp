@@ -19,6 +19,7 @@
 #include "core/grouping/word_groups.h"
 #include "core/reading/page_loading.h"
 #include "core/runs/extra_counts.h"
+#include "core/runs/run_settings.h"
 #include "core/runs/thread_start.h"
 #include "core/stripping/tag_stripper.h"
 #include "core/tables/page_words.h"
@@ -104,24 +105,26 @@ class CheckedRun {
         : settings_(settings),
           buffers_(buffers),
           options_(options),
-          grouper_(settings.codePage, settings.unicode),
+          grouper_(settings.codePage, settings.reading.IsUnicode()),
           count_(count) {
-        if (settings.dropRepeatedShare > 0) {
-            repeated_.emplace(settings.dropRepeatedShare);
+        if (settings.request.dropRepeatedShare > 0) {
+            repeated_.emplace(settings.request.dropRepeatedShare);
         }
         // Read once, before the pages; an unreadable list still ends the run
         // only where the word step would have read it, after the last page.
         try {
-            ignored_.emplace(settings.codePage,
-                             settings.unicode
-                                 ? ReadUtf8IgnoreList(settings.ignoreListPath, settings.codePage)
-                                 : ReadIgnoreList(settings.ignoreListPath),
-                             settings.stopWords, settings.unicode);
+            ignored_.emplace(
+                settings.reading,
+                settings.reading.IsUnicode()
+                    ? ReadUtf8IgnoreList(settings.request.ignoreListPath, settings.codePage)
+                    : ReadIgnoreList(settings.request.ignoreListPath),
+                settings.request.stopWords);
         } catch (...) {
             ignoreError_ = std::current_exception();
         }
-        if (CountsExtras(settings) && settings.phrases > 0) {
-            phrases_.emplace(settings.codePage, settings.phrases, settings.unicode);
+        if (CountsExtras(settings) && settings.request.phrases > 0) {
+            phrases_.emplace(settings.codePage, settings.request.phrases,
+                             settings.reading.IsUnicode());
         }
     }
 
@@ -145,29 +148,33 @@ class CheckedRun {
         }
         try {
             job.page.emplace(settings_.codePage);
-            job.bytes = settings_.unicode ? job.page->LoadUnicodePageFile(job.entry.path)
-                                          : job.page->LoadPageFile(job.entry.path);
+            job.bytes = settings_.reading.IsUnicode()
+                            ? job.page->LoadUnicodePageFile(job.entry.path)
+                            : job.page->LoadPageFile(job.entry.path);
             job.loaded = true;
             const IgnoreSet* ignored = ignored_ ? &ignored_->ForPage(*job.page) : nullptr;
             if (ignored != nullptr && repeated_) {
                 // As below: the totals count the short words of kept fragments.
-                job.fragmentsOfPage.emplace(settings_.unicode,
+                job.fragmentsOfPage.emplace(settings_.reading.IsUnicode(),
                                             settings_.details != nullptr && !phrases_);
                 if (phrases_) {
-                    job.fragmentsOfPage->KeepPhrases(settings_.codePage, settings_.phrases);
+                    job.fragmentsOfPage->KeepPhrases(settings_.codePage, settings_.request.phrases);
                 }
             } else if (ignored != nullptr) {
                 // The detailed outputs' totals count every word, the short ones
                 // too; the phrase table, shown in their place, has no use for them.
-                job.words.emplace(settings_.unicode, settings_.details != nullptr && !phrases_);
+                job.words.emplace(settings_.reading.IsUnicode(),
+                                  settings_.details != nullptr && !phrases_);
                 if (phrases_) {
-                    job.phrases.emplace(settings_.codePage, settings_.phrases, settings_.unicode);
+                    job.phrases.emplace(settings_.codePage, settings_.request.phrases,
+                                        settings_.reading.IsUnicode());
                 }
             }
-            const bool byField = CountsExtras(settings_) && settings_.byField;
+            const bool byField = CountsExtras(settings_) && settings_.request.byField;
             auto take = [&](std::string_view fragment, PageField field) {
                 if (options_.keepFragments) {
-                    job.fragments.emplace_back(ReadBackPart(fragment, settings_.unicode));
+                    job.fragments.emplace_back(
+                        ReadBackPart(fragment, settings_.reading.IsUnicode()));
                 }
                 if (job.words && byField) {
                     job.words->AddFragment(fragment, *ignored, field);
@@ -183,11 +190,11 @@ class CheckedRun {
                 }
             };
             if (byField) {
-                ForEachFragmentWithField(*job.page, settings_.keywords, take);
+                ForEachFragmentWithField(*job.page, settings_.request.keywords, take);
             } else {
-                ForEachFragment(*job.page, settings_.keywords, [&](std::string_view fragment) {
-                    take(fragment, PageField::Body);
-                });
+                ForEachFragment(
+                    *job.page, settings_.request.keywords,
+                    [&](std::string_view fragment) { take(fragment, PageField::Body); });
             }
             if (job.words && known_ != nullptr) {
                 LookUp(job);
@@ -285,7 +292,7 @@ class CheckedRun {
             }
         }
         groupCounts_.clear();
-        if (repeated_ && CountsExtras(settings_) && settings_.byField) {
+        if (repeated_ && CountsExtras(settings_) && settings_.request.byField) {
             MergeKeptFragmentsByField();
         } else if (repeated_) {
             MergeKeptFragments();
@@ -322,7 +329,7 @@ class CheckedRun {
                 job.known.push_back({found->second, spelling.count});
             }
         }
-        if (!settings_.unicode) {
+        if (!settings_.reading.IsUnicode()) {
             job.unknownUpper.reserve(job.unknown.size());
             for (const std::uint32_t at : job.unknown) {
                 const PageWords::Spelling& spelling = spellings[at];
@@ -344,7 +351,7 @@ class CheckedRun {
             std::rethrow_exception(job.error);
         }
         if (options_.keepFragments) {
-            if (settings_.unicode) {
+            if (settings_.reading.IsUnicode()) {
                 buffers_.fragments.AppendUtf8Lines(std::move(job.fragments));
             } else {
                 buffers_.fragments.AppendLines(std::move(job.fragments));
@@ -499,13 +506,14 @@ unsigned AvailableCores() {
 }
 
 void RunCheckedFiles(std::size_t count, const std::function<FileEntry(std::size_t)>& entryAt,
-                     const std::function<void()>& beforeEntry, const RunSettings& settings,
-                     Buffers& buffers) {
+                     const std::function<void()>& beforeEntry, const RunRequest& request,
+                     const RunPlaces& places) {
     // The entries and the hook belong to the caller's thread: one page at a
     // time, all on it.
     const CheckedRunOptions options{
-        .threads = 1, .keepFragments = true, .onProgress = {}, .stop = {}, .times = nullptr};
-    CheckedRun run(settings, buffers, options, count);
+        .keepFragments = true, .onProgress = {}, .stop = {}, .times = nullptr};
+    const RunSettings settings(request, places);
+    CheckedRun run(settings, places.buffers, options, count);
     for (std::size_t i = 0; i < count; ++i) {
         if (beforeEntry) {
             beforeEntry();
@@ -527,8 +535,9 @@ RunOutcome RunPages(const std::vector<FileEntry>& entries, const RunSettings& se
     const auto pages = static_cast<std::size_t>(std::count_if(
         entries.begin(), entries.end(), [](const FileEntry& e) { return e.checked; }));
     const unsigned threads = static_cast<unsigned>(std::clamp<std::size_t>(
-        std::min<std::size_t>(options.threads == 0 ? AvailableCores() : options.threads, pages), 1,
-        std::numeric_limits<unsigned>::max()));
+        std::min<std::size_t>(
+            settings.request.threads == 0 ? AvailableCores() : settings.request.threads, pages),
+        1, std::numeric_limits<unsigned>::max()));
     bool stopped = false;
     if (threads == 1) {
         for (std::size_t i = 0; i < entries.size(); ++i) {
@@ -599,10 +608,10 @@ RunOutcome RunPages(const std::vector<FileEntry>& entries, const RunSettings& se
 
 }  // namespace
 
-RunOutcome RunCheckedPages(const std::vector<FileEntry>& entries, const RunSettings& settings,
-                           Buffers& buffers, const CheckedRunOptions& options) {
+RunOutcome RunCheckedPages(const RunRequest& request, const RunPlaces& places,
+                           const CheckedRunOptions& options) {
     try {
-        return RunPages(entries, settings, buffers, options);
+        return RunPages(request.entries, RunSettings(request, places), places.buffers, options);
     } catch (const std::bad_alloc&) {
         // Where no page or step could be named: the pages' own errors name them.
         throw NotEnoughMemoryTo("count the words of the checked files");

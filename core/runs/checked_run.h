@@ -29,8 +29,6 @@ struct CheckedRunTimes {
 };
 
 struct CheckedRunOptions {
-    // Pages worked on at once; 0: as many as the machine has cores.
-    unsigned threads = 0;
     // Keep every fragment in the fragment buffer, as the plain run does.
     // Off, the fragments of a page are dropped once its words are counted.
     bool keepFragments = false;
@@ -51,15 +49,17 @@ struct CheckedRunOptions {
 
 enum class RunOutcome { Finished, Stopped };
 
-// The checked-files run over the entries, with the pages worked on in
+// The checked-files run over the request's entries, with the pages worked on in
 // parallel and their words counted page by page; the result, the table and
 // every error are those of RunCheckedFiles, which reads the entries one by
 // one on the calling thread. Safe to call from a worker thread: it touches
 // nothing but its arguments. Throws Error as RunCheckedFiles does (the first
 // failing entry in list order wins); the page buffer then holds what it
 // would hold there.
-RunOutcome RunCheckedPages(const std::vector<FileEntry>& entries, const RunSettings& settings,
-                           Buffers& buffers, const CheckedRunOptions& options = {});
+// The request's threads are the pages worked on at once (0: as many as the
+// machine has cores).
+RunOutcome RunCheckedPages(const RunRequest& request, const RunPlaces& places,
+                           const CheckedRunOptions& options = {});
 
 // Cores the machine offers to this process.
 unsigned AvailableCores();

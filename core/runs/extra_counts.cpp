@@ -17,19 +17,20 @@ void StripAndCountWithExtras(const std::string& path, const RunSettings& setting
                              Buffers& buffers) {
     GroupDetails& details = *settings.details;
     std::vector<PageField> fields;
-    if (settings.byField) {
-        RemoveTags(buffers.page, settings.keywords, buffers.fragments, fields);
+    if (settings.request.byField) {
+        RemoveTags(buffers.page, settings.request.keywords, buffers.fragments, fields);
     } else {
-        RemoveTags(buffers.page, settings.keywords, buffers.fragments);
+        RemoveTags(buffers.page, settings.request.keywords, buffers.fragments);
     }
-    const LeftOutWords leftOut(settings.codePage,
-                               settings.unicode
-                                   ? ReadUtf8IgnoreList(settings.ignoreListPath, settings.codePage)
-                                   : ReadIgnoreList(settings.ignoreListPath),
-                               settings.stopWords, settings.unicode);
+    const LeftOutWords leftOut(
+        settings.reading,
+        settings.reading.IsUnicode()
+            ? ReadUtf8IgnoreList(settings.request.ignoreListPath, settings.codePage)
+            : ReadIgnoreList(settings.request.ignoreListPath),
+        settings.request.stopWords);
     const IgnoreSet& ignored = leftOut.ForPage(buffers.page);
     details.StartPage(path);
-    WordGrouper grouper(settings.codePage, settings.unicode);
+    WordGrouper grouper(settings.codePage, settings.reading.IsUnicode());
     const std::vector<std::string>& fragments = buffers.fragments.Lines();
     // The words of VisitWordList, each with the field of its fragment.
     for (std::size_t i = 0; i < fragments.size(); ++i) {
@@ -40,10 +41,10 @@ void StripAndCountWithExtras(const std::string& path, const RunSettings& setting
             std::string word(piece);
             EditCharacters(word);
             grouper.Add(word);
-            if (settings.phrases > 0) {
+            if (settings.request.phrases > 0) {
                 return;  // the phrase table takes the groups' place
             }
-            if (settings.byField) {
+            if (settings.request.byField) {
                 SpellingFields where{{}, fields[i]};
                 where.counts[static_cast<std::size_t>(fields[i])] = 1;
                 details.Add(word, 1, where);
@@ -51,21 +52,22 @@ void StripAndCountWithExtras(const std::string& path, const RunSettings& setting
                 details.Add(word);
             }
         };
-        if (settings.unicode) {
+        if (settings.reading.IsUnicode()) {
             ForEachUnicodeWordOf(fragments[i], countWord);
         } else {
             ForEachWordOf(fragments[i], countWord);
         }
     }
     grouper.AppendRows(buffers.table);
-    if (settings.phrases == 0) {
+    if (settings.request.phrases == 0) {
         details.Finish(grouper);
     } else {
-        PagePhrases page(settings.codePage, settings.phrases, settings.unicode);
+        PagePhrases page(settings.codePage, settings.request.phrases, settings.reading.IsUnicode());
         for (const std::string& fragment : fragments) {
             page.AddFragment(fragment, ignored);
         }
-        PhraseCounter phrases(settings.codePage, settings.phrases, settings.unicode);
+        PhraseCounter phrases(settings.codePage, settings.request.phrases,
+                              settings.reading.IsUnicode());
         phrases.Add(page);
         details.SetPhrases(phrases.Table());
     }

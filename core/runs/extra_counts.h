@@ -3,7 +3,7 @@
 #include <string>
 
 #include "core/reading/buffers.h"
-#include "core/runs/runs.h"
+#include "core/runs/run_settings.h"
 
 namespace lexoscope {
 
@@ -12,7 +12,7 @@ namespace lexoscope {
 // phrases, the details hold the phrase table in place of the groups' details
 // (the table itself is as ever).
 inline bool CountsExtras(const RunSettings& settings) {
-    return settings.details != nullptr && (settings.phrases > 0 || settings.byField);
+    return settings.details != nullptr && settings.request.HasExtraTables();
 }
 
 // The stripping and the word step of the single-file run on the loaded page,

@@ -17,8 +17,8 @@ namespace {
 
 // The word step with stop words left out besides the ignore list.
 void CalculateWordsWithStopWords(const RunSettings& settings, Buffers& buffers) {
-    const LeftOutWords leftOut(settings.codePage, ReadIgnoreList(settings.ignoreListPath),
-                               settings.stopWords);
+    const LeftOutWords leftOut(settings.reading, ReadIgnoreList(settings.request.ignoreListPath),
+                               settings.request.stopWords);
     WordGrouper grouper(settings.codePage);
     VisitWordList(buffers.fragments.Lines(), leftOut.ForPage(buffers.page),
                   [&](std::string&& word) {
@@ -34,7 +34,7 @@ void CalculateWordsWithStopWords(const RunSettings& settings, Buffers& buffers) 
 }
 
 void RunSingleFileSteps(const std::string& path, const RunSettings& settings, Buffers& buffers) {
-    if (settings.unicode) {
+    if (settings.reading.IsUnicode()) {
         RunUnicodeSingleFile(path, settings, buffers);
         return;
     }
@@ -47,8 +47,8 @@ void RunSingleFileSteps(const std::string& path, const RunSettings& settings, Bu
     if (buffers.page.Count() > 0 && CountsExtras(settings)) {
         StripAndCountWithExtras(path, settings, buffers);
     } else if (buffers.page.Count() > 0) {
-        RemoveTags(buffers.page, settings.keywords, buffers.fragments);
-        if (!settings.stopWords.Empty()) {
+        RemoveTags(buffers.page, settings.request.keywords, buffers.fragments);
+        if (!settings.request.stopWords.Empty()) {
             if (settings.details != nullptr) {
                 settings.details->StartPage(path);
             }
@@ -56,19 +56,20 @@ void RunSingleFileSteps(const std::string& path, const RunSettings& settings, Bu
         } else if (settings.details != nullptr) {
             settings.details->StartPage(path);
             CalculateWordsWithDetails(settings.codePage, buffers.fragments, buffers.table,
-                                      settings.ignoreListPath, *settings.details);
+                                      settings.request.ignoreListPath, *settings.details);
         } else {
             CalculateWords(settings.codePage, buffers.fragments, buffers.table,
-                           settings.ignoreListPath);
+                           settings.request.ignoreListPath);
         }
     }
 }
 
 }  // namespace
 
-void RunSingleFile(const std::string& path, const RunSettings& settings, Buffers& buffers) {
+void RunSingleFile(const RunRequest& request, const RunPlaces& places) {
+    const std::string& path = request.entries.front().path;
     try {
-        RunSingleFileSteps(path, settings, buffers);
+        RunSingleFileSteps(path, RunSettings(request, places), places.buffers);
     } catch (const std::bad_alloc&) {
         // Reading the page tells its own error: this is the page read.
         throw NotEnoughMemoryToCount(path);

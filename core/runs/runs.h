@@ -5,46 +5,34 @@
 #include <string>
 
 #include "core/reading/buffers.h"
+#include "core/runs/run_request.h"
 #include "core/tables/group_details.h"
 #include "core/tables/repeated_fragments.h"
 #include "core/text/codepage.h"
-#include "core/words/stop_words.h"
-#include "core/words/word_list.h"
 
 namespace lexoscope {
 
-struct RunSettings {
+// Where a run puts what it finds. The code page is the one opened for the
+// request's codePageName, which the buffers are made on.
+struct RunPlaces {
     const CodePage& codePage;
-    bool keywords = false;
-    bool unicode = false;
-    std::string ignoreListPath = kIgnoreListName;
-    // When set, the run also gathers what the detailed outputs show.
+    Buffers& buffers;
+    // The groups' details, when the request asks for them.
     GroupDetails* details = nullptr;
-    // Checked-files runs: the fragments found on at least this share of the
-    // pages read (in percent, and on three pages or more) are page furniture
-    // and are left out; 0 keeps them. Told to dropped when it is set.
-    int dropRepeatedShare = 0;
+    // Told what was left out as repeated, when the request leaves it out.
     DroppedFragments* dropped = nullptr;
-    // Built-in stop words left out together with the ignore list.
-    StopWordChoice stopWords{};
-    int phrases = 0;
-    bool byField = false;
 };
 
-// The single-file run: the page read as 8-bit lines, converted from UTF-8 when
-// one of its first 21 lines declares a UTF charset. Expects empty buffers and
-// a path that passed the existence test.
-void RunSingleFile(const std::string& path, const RunSettings& settings, Buffers& buffers);
+// The single-file run of the request's first entry: the page read as 8-bit lines, converted from
+// UTF-8 when one of its first 21 lines declares a UTF charset. Expects empty buffers and a path
+// that passed the existence test.
+void RunSingleFile(const RunRequest& request, const RunPlaces& places);
 
-struct FileEntry {
-    std::string path;
-    bool checked = false;
-};
-
-// The checked-files run over count entries, each read when the run reaches it.
-// beforeEntry is called before every entry, checked or not.
+// The checked-files run over count entries, each read when the run reaches it
+// (in place of the request's entries). beforeEntry is called before every
+// entry, checked or not.
 void RunCheckedFiles(std::size_t count, const std::function<FileEntry(std::size_t)>& entryAt,
-                     const std::function<void()>& beforeEntry, const RunSettings& settings,
-                     Buffers& buffers);
+                     const std::function<void()>& beforeEntry, const RunRequest& request,
+                     const RunPlaces& places);
 
 }  // namespace lexoscope

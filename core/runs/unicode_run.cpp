@@ -59,13 +59,14 @@ void RunUnicodeSingleFile(const std::string& path, const RunSettings& settings, 
     if (buffers.page.Count() > 0 && CountsExtras(settings)) {
         StripAndCountWithExtras(path, settings, buffers);
     } else if (buffers.page.Count() > 0) {
-        RemoveTags(buffers.page, settings.keywords, buffers.fragments);
+        RemoveTags(buffers.page, settings.request.keywords, buffers.fragments);
         if (settings.details != nullptr) {
             settings.details->StartPage(path);
         }
-        const LeftOutWords leftOut(settings.codePage,
-                                   ReadUtf8IgnoreList(settings.ignoreListPath, settings.codePage),
-                                   settings.stopWords, true);
+        const LeftOutWords leftOut(
+            settings.reading,
+            ReadUtf8IgnoreList(settings.request.ignoreListPath, settings.codePage),
+            settings.request.stopWords);
         GroupUnicodeWords(settings, buffers.fragments, leftOut.ForPage(buffers.page),
                           buffers.table);
     }
@@ -74,7 +75,8 @@ void RunUnicodeSingleFile(const std::string& path, const RunSettings& settings, 
 std::vector<std::string> BuildUnicodeWordList(const CodePage& codePage,
                                               const std::vector<std::string>& fragments,
                                               const std::string& ignoreListPath) {
-    const IgnoreSet ignored(codePage, ReadUtf8IgnoreList(ignoreListPath, codePage), true);
+    const IgnoreSet ignored(Reading::Unicode(codePage),
+                            ReadUtf8IgnoreList(ignoreListPath, codePage));
     std::vector<std::string> words;
     VisitUnicodeWordList(fragments, ignored,
                          [&](std::string&& word) { words.push_back(std::move(word)); });
@@ -83,8 +85,8 @@ std::vector<std::string> BuildUnicodeWordList(const CodePage& codePage,
 
 void CalculateUnicodeWords(const RunSettings& settings, const FragmentList& fragments,
                            ResultTable& table) {
-    const IgnoreSet ignored(settings.codePage,
-                            ReadUtf8IgnoreList(settings.ignoreListPath, settings.codePage), true);
+    const IgnoreSet ignored(settings.reading,
+                            ReadUtf8IgnoreList(settings.request.ignoreListPath, settings.codePage));
     GroupUnicodeWords(settings, fragments, ignored, table);
 }
 

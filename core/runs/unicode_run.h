@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "core/reading/buffers.h"
-#include "core/runs/runs.h"
+#include "core/runs/run_settings.h"
 
 namespace lexoscope {
 

@@ -28,11 +28,11 @@ struct PlacedFragment {
 void LoadPage(const std::string& path, const WordContextSettings& settings, PageLines& page) {
     try {
         page.Clear();
-        if (settings.unicode) {
+        if (settings.reading.IsUnicode()) {
             // Both runs decode a page alike in the Unicode reading.
             page.LoadUnicodePageFile(path);
-        } else if (settings.reading == PageReading::SingleFile) {
-            LoadSingleFilePage(path, settings.codePage, page);
+        } else if (settings.run == PageReading::SingleFile) {
+            LoadSingleFilePage(path, settings.reading.GetCodePage(), page);
         } else {
             page.LoadPageFile(path);
         }
@@ -43,8 +43,9 @@ void LoadPage(const std::string& path, const WordContextSettings& settings, Page
 }
 
 std::vector<std::string> IgnoreListOf(const WordContextSettings& settings) {
-    return settings.unicode ? ReadUtf8IgnoreList(settings.ignoreListPath, settings.codePage)
-                            : ReadIgnoreList(settings.ignoreListPath);
+    return settings.reading.IsUnicode()
+               ? ReadUtf8IgnoreList(settings.ignoreListPath, settings.reading.GetCodePage())
+               : ReadIgnoreList(settings.ignoreListPath);
 }
 
 // The bytes of the last count characters of text (8-bit: one a byte).
@@ -69,15 +70,14 @@ std::size_t PrefixBytes(std::string_view text, std::size_t count, bool utf8) {
 class ContextFinder {
   public:
     ContextFinder(const GroupDetail& group, const WordContextSettings& settings)
-        : settings_(settings),
-          ignored_(settings.codePage, IgnoreListOf(settings), settings.unicode) {
+        : settings_(settings), ignored_(settings.reading, IgnoreListOf(settings)) {
         for (const GroupMember& member : group.members) {
             TryEmplaceCopy(stillToFind_, member.spelling, 0).first->second += member.count;
         }
     }
 
     void FindOnPage(std::size_t index, const PageLines& page, std::vector<WordContext>& found) {
-        const bool utf8 = settings_.unicode;
+        const bool utf8 = settings_.reading.IsUnicode();
         text_.clear();
         placed_.clear();
         ForEachNumberedFragment(page, settings_.keywords,
@@ -148,7 +148,7 @@ std::vector<WordContext> FindWordContexts(const GroupDetail& group,
                                           const std::vector<std::string>& pages,
                                           const WordContextSettings& settings) {
     ContextFinder finder(group, settings);
-    PageLines page(settings.codePage);
+    PageLines page(settings.reading.GetCodePage());
     std::vector<WordContext> found;
     for (const PageCount& count : group.pages) {
         const std::string& path = pages.at(count.page);

@@ -6,6 +6,7 @@
 
 #include "core/tables/group_details.h"
 #include "core/text/codepage.h"
+#include "core/text/reading.h"
 #include "core/words/word_list.h"
 
 namespace lexoscope {
@@ -14,14 +15,13 @@ namespace lexoscope {
 enum class PageReading { SingleFile, Checked };
 
 struct WordContextSettings {
-    const CodePage& codePage;
+    // The Unicode reading: either run decoded the pages alike, and the texts,
+    // the words and the width are UTF-8 and its characters.
+    Reading reading;
     bool keywords = false;
     std::string ignoreListPath = kIgnoreListName;
-    PageReading reading = PageReading::Checked;
+    PageReading run = PageReading::Checked;
     std::size_t width = 40;  // characters of text either side of a word
-    // The run read its pages as Unicode: either run decoded them alike, and
-    // the texts, the words and the width are UTF-8 and its characters.
-    bool unicode = false;
 };
 
 // One occurrence of a group's word in the visible text of a page. The text

@@ -21,18 +21,18 @@ const StopWordList* ListOf(std::string_view language) {
     return nullptr;
 }
 
-std::string Joined(const std::vector<std::string>& items) {
+std::string Joined(const std::vector<std::string>& items, std::string_view separator = ", ") {
     std::string text;
     for (const std::string& item : items) {
-        text += (text.empty() ? "" : ", ") + item;
+        text += (text.empty() ? "" : std::string(separator)) + item;
     }
     return text;
 }
 
-std::vector<std::string> WithStopWords(const CodePage& codePage, std::vector<std::string> entries,
-                                       const std::vector<std::string>& languages, bool utf8) {
+std::vector<std::string> WithStopWords(Reading reading, std::vector<std::string> entries,
+                                       const std::vector<std::string>& languages) {
     for (const std::string& language : languages) {
-        std::vector<std::string> words = StopWordsOf(codePage, language, utf8);
+        std::vector<std::string> words = StopWordsOf(reading, language);
         entries.insert(entries.end(), words.begin(), words.end());
     }
     return entries;
@@ -77,8 +77,12 @@ StopWordChoice ParseStopWordChoice(std::string_view text) {
     }
 }
 
-std::vector<std::string> StopWordsOf(const CodePage& codePage, std::string_view language,
-                                     bool utf8) {
+std::string StopWordChoiceText(const StopWordChoice& choice) {
+    return choice.byPageLanguage ? "auto" : Joined(choice.languages, ",");
+}
+
+std::vector<std::string> StopWordsOf(Reading reading, std::string_view language) {
+    const CodePage& codePage = reading.GetCodePage();
     const StopWordList* list = ListOf(language);
     if (list == nullptr) {
         throw Error("No stop words for \"" + std::string(language) + "\"");
@@ -89,7 +93,7 @@ std::vector<std::string> StopWordsOf(const CodePage& codePage, std::string_view 
         if (!wide || wide->empty()) {
             return;
         }
-        if (utf8) {
+        if (reading.IsUnicode()) {
             words.emplace_back(TrimBlank(line));
             return;
         }
@@ -102,16 +106,14 @@ std::vector<std::string> StopWordsOf(const CodePage& codePage, std::string_view 
     return words;
 }
 
-LeftOutWords::LeftOutWords(const CodePage& codePage, const std::vector<std::string>& ignoreEntries,
-                           const StopWordChoice& stopWords, bool utf8)
+LeftOutWords::LeftOutWords(Reading reading, const std::vector<std::string>& ignoreEntries,
+                           const StopWordChoice& stopWords)
     : byPageLanguage_(stopWords.byPageLanguage),
-      common_(codePage, WithStopWords(codePage, ignoreEntries, stopWords.languages, utf8), utf8) {
+      common_(reading, WithStopWords(reading, ignoreEntries, stopWords.languages)) {
     if (byPageLanguage_) {
         for (const std::string& language : StopWordLanguages()) {
             byLanguage_.emplace(
-                language,
-                IgnoreSet(codePage, WithStopWords(codePage, ignoreEntries, {language}, utf8),
-                          utf8));
+                language, IgnoreSet(reading, WithStopWords(reading, ignoreEntries, {language})));
         }
     }
 }

@@ -7,6 +7,7 @@
 
 #include "core/reading/buffers.h"
 #include "core/text/codepage.h"
+#include "core/text/reading.h"
 #include "core/words/word_list.h"
 
 namespace lexoscope {
@@ -18,19 +19,21 @@ struct StopWordChoice {
     bool byPageLanguage = false;
     std::vector<std::string> languages;  // two-letter codes
     bool Empty() const { return !byPageLanguage && languages.empty(); }
+    bool operator==(const StopWordChoice&) const = default;
 };
 
 // "auto", or language codes set apart by commas ("de,en"). Throws Error
 // naming the languages there are for a code without a list.
 StopWordChoice ParseStopWordChoice(std::string_view text);
+// The choice as ParseStopWordChoice reads it; empty for none.
+std::string StopWordChoiceText(const StopWordChoice& choice);
 // The codes with a built-in list, in order.
 std::vector<std::string> StopWordLanguages();
 
-// A language's stop words in the code page; a word the code page cannot
-// hold is skipped, since no page word in that code page can equal it. utf8:
-// every word, in UTF-8, for the Unicode reading.
-std::vector<std::string> StopWordsOf(const CodePage& codePage, std::string_view language,
-                                     bool utf8 = false);
+// A language's stop words in the reading's code page; a word the code page
+// cannot hold is skipped, since no page word in that code page can equal it.
+// The Unicode reading: every word, in UTF-8.
+std::vector<std::string> StopWordsOf(Reading reading, std::string_view language);
 
 // The words a run leaves out: the ignore list's entries and the chosen stop
 // words, compared as the ignore list compares. With the stop words chosen by
@@ -38,8 +41,8 @@ std::vector<std::string> StopWordsOf(const CodePage& codePage, std::string_view 
 // worked on at once share them.
 class LeftOutWords {
   public:
-    LeftOutWords(const CodePage& codePage, const std::vector<std::string>& ignoreEntries,
-                 const StopWordChoice& stopWords, bool utf8 = false);
+    LeftOutWords(Reading reading, const std::vector<std::string>& ignoreEntries,
+                 const StopWordChoice& stopWords);
 
     bool ByPageLanguage() const { return byPageLanguage_; }
     // The set for a page; its text is read only when the stop words follow

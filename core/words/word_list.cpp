@@ -33,10 +33,10 @@ std::vector<std::string> ReadIgnoreList(const std::string& path) {
     return SplitTextLines(ReadRegularFile(path));
 }
 
-IgnoreSet::IgnoreSet(const CodePage& codePage, const std::vector<std::string>& entries, bool utf8)
-    : codePage_(&codePage), utf8_(utf8) {
+IgnoreSet::IgnoreSet(Reading reading, const std::vector<std::string>& entries) : reading_(reading) {
     for (const std::string& entry : entries) {
-        upperEntries_.insert(utf8 ? UpperUtf8(entry) : codePage.UpperLocale(entry));
+        upperEntries_.insert(reading.IsUnicode() ? UpperUtf8(entry)
+                                                 : reading.GetCodePage().UpperLocale(entry));
     }
 }
 
@@ -44,13 +44,14 @@ bool IgnoreSet::Contains(std::string_view word) const {
     if (upperEntries_.empty()) {
         return false;
     }
-    if (utf8_) {
+    if (reading_.IsUnicode()) {
         return upperEntries_.contains(std::string_view(UpperUtf8(word)));
     }
     thread_local std::string upper;
     upper.resize(word.size());
     for (std::size_t i = 0; i < word.size(); ++i) {
-        upper[i] = static_cast<char>(codePage_->UpperByte(static_cast<unsigned char>(word[i])));
+        upper[i] = static_cast<char>(
+            reading_.GetCodePage().UpperByte(static_cast<unsigned char>(word[i])));
     }
     return upperEntries_.contains(std::string_view(upper));
 }

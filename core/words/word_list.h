@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/text/codepage.h"
+#include "core/text/reading.h"
 #include "core/text/text.h"
 #include "core/text/text_hash.h"
 
@@ -54,15 +55,18 @@ std::vector<std::string> ReadIgnoreList(const std::string& path);
 // tells whether any entry removes it.
 class IgnoreSet {
   public:
-    // utf8: entries and words are UTF-8, upper-cased over all of Unicode.
-    IgnoreSet(const CodePage& codePage, const std::vector<std::string>& entries, bool utf8 = false);
+    // The Unicode reading: entries and words are UTF-8, upper-cased over all
+    // of Unicode.
+    IgnoreSet(Reading reading, const std::vector<std::string>& entries);
+    // The code-page reading.
+    IgnoreSet(const CodePage& codePage, const std::vector<std::string>& entries)
+        : IgnoreSet(Reading::OfCodePage(codePage), entries) {}
     bool Empty() const { return upperEntries_.empty(); }
     // Safe to call from several threads at once.
     bool Contains(std::string_view word) const;
 
   private:
-    const CodePage* codePage_;
-    bool utf8_ = false;
+    Reading reading_;
     TextSet upperEntries_;
 };
 

@@ -335,14 +335,12 @@ TEST(CalculateWords, AgreesWithTheReferenceOnTheSamplePages) {
     const std::vector<std::string> pages = {examples + "/compost.htm", examples + "/index.html",
                                             examples + "/planting.html"};
     Buffers buffers(Cp1251());
-    const RunSettings settings{
-        .codePage = Cp1251(), .keywords = true, .ignoreListPath = examples + "/no-ignore-list"};
-    RunCheckedFiles(
-        pages.size(),
-        [&](std::size_t i) {
-            return FileEntry{pages[i], true};
-        },
-        {}, settings, buffers);
+    const RunRequest request{.keywords = true, .ignoreListPath = examples + "/no-ignore-list"};
+    RunCheckedFiles(pages.size(),
+                    [&](std::size_t i) {
+                        return FileEntry{pages[i], true};
+                    },
+                    {}, request, {.codePage = Cp1251(), .buffers = buffers});
     EXPECT_EQ(buffers.table.RowTexts(), ReferenceTable(buffers.fragments.Lines(), {}));
     EXPECT_GT(buffers.table.Count(), 10u);
 }

@@ -5,20 +5,17 @@
 
 #include "core/runs/checked_run.h"
 #include "core/runs/runs.h"
+#include "testing/run_support.h"
 #include "testing/test_support.h"
 
 namespace lexoscope {
 namespace {
 
 using testing::Cp1251;
+using testing::OfEntries;
+using testing::OfFile;
 using testing::TempDir;
 using Lines = std::vector<std::string>;
-
-CheckedRunOptions Threads(unsigned threads) {
-    CheckedRunOptions options;
-    options.threads = threads;
-    return options;
-}
 
 // UTF-8 text in another charset, by ICU's converter of that name.
 std::string Encode(const std::string& utf8, const char* charset) {
@@ -62,10 +59,9 @@ class EncodingTest : public ::testing::TestWithParam<EncodingCase> {
         const std::string page = Page(c.declaration, c.word);
         return c.mark + (c.charset == nullptr ? page : Encode(page, c.charset));
     }
-    RunSettings Settings() const {
-        return {.codePage = Cp1251(),
+    RunRequest Settings() const {
+        return {.readingKind = Reading::Kind::Unicode,
                 .keywords = false,
-                .unicode = true,
                 .ignoreListPath = dir_.Path() + "/IgnoreList.txt"};
     }
     TempDir dir_;
@@ -81,11 +77,13 @@ TEST_P(EncodingTest, DecodesThePageWhole) {
 TEST_P(EncodingTest, BothRunsGiveTheWordInUtf8) {
     const std::string path = dir_.Write("page.htm", Bytes());
     Buffers single(Cp1251());
-    RunSingleFile(path, Settings(), single);
+    RunSingleFile(OfFile(Settings(), path), {.codePage = Cp1251(), .buffers = single});
     EXPECT_EQ(single.table.RowTexts(), Lines{GetParam().word + "=3"});
 
     Buffers checked(Cp1251());
-    RunCheckedPages({{path, true}}, Settings(), checked, Threads(1));
+    RunRequest oneThread = OfEntries(Settings(), {{path, true}});
+    oneThread.threads = 1;
+    RunCheckedPages(oneThread, {.codePage = Cp1251(), .buffers = checked});
     EXPECT_EQ(checked.table.RowTexts(), single.table.RowTexts());
 }
 

@@ -13,12 +13,16 @@
 #include "core/text/error.h"
 #include "core/words/word_list.h"
 #include "testing/reference.h"
+#include "testing/run_support.h"
 #include "testing/test_support.h"
 
 namespace lexoscope {
 namespace {
 
 using testing::Cp1251;
+using testing::Detailed;
+using testing::OfEntries;
+using testing::OfFile;
 using testing::Ru;
 using testing::TempDir;
 using Lines = std::vector<std::string>;
@@ -65,10 +69,17 @@ std::string RandomPage(std::mt19937& random) {
 
 class CheckedRunTest : public ::testing::Test {
   protected:
-    RunSettings Settings() const {
-        return {.codePage = Cp1251(),
-                .keywords = true,
-                .ignoreListPath = dir_.Path() + "/IgnoreList.txt"};
+    RunRequest Settings() const {
+        return {.keywords = true, .ignoreListPath = dir_.Path() + "/IgnoreList.txt"};
+    }
+    // The checked-files run of the entries with this many threads.
+    static RunRequest Checked(std::vector<FileEntry> entries, unsigned threads,
+                              RunRequest request) {
+        request.threads = threads;
+        return OfEntries(std::move(request), std::move(entries));
+    }
+    RunRequest Checked(std::vector<FileEntry> entries, unsigned threads = 0) const {
+        return Checked(std::move(entries), threads, Settings());
     }
     std::string Page(const std::string& name, const std::string& bytes) const {
         return dir_.Write(name, bytes);
@@ -99,8 +110,8 @@ TEST_F(CheckedRunTest, AgreesWithTheReferenceForEveryThreadCount) {
 
         // The plain run keeps the fragments the reference works on.
         Buffers plain(Cp1251());
-        RunCheckedFiles(
-            entries.size(), [&](std::size_t i) { return entries[i]; }, {}, Settings(), plain);
+        RunCheckedFiles(entries.size(), [&](std::size_t i) { return entries[i]; }, {}, Settings(),
+                        {.codePage = Cp1251(), .buffers = plain});
         const Lines expected = ReferenceTable(plain.fragments.Lines(), SplitTextLines(ignoreFile));
         ASSERT_EQ(plain.table.RowTexts(), expected) << "round " << round;
 
@@ -112,10 +123,11 @@ TEST_F(CheckedRunTest, AgreesWithTheReferenceForEveryThreadCount) {
                                       Threads{8, 256}, Threads{2, 1}, Threads{8, 1}}) {
             Buffers buffers(Cp1251());
             CheckedRunOptions options;
-            options.threads = threads.count;
             options.publishSpellingsAfter = threads.publishAfter;
             options.keepFragments = threads.count == 3;
-            ASSERT_EQ(RunCheckedPages(entries, Settings(), buffers, options), RunOutcome::Finished);
+            ASSERT_EQ(RunCheckedPages(Checked(entries, threads.count),
+                                      {.codePage = Cp1251(), .buffers = buffers}, options),
+                      RunOutcome::Finished);
             ASSERT_EQ(buffers.table.RowTexts(), expected)
                 << "round " << round << ", " << threads.count << " threads, published after "
                 << threads.publishAfter;
@@ -172,11 +184,10 @@ TEST_F(CheckedRunTest, SpellingsFirstSeenLateGroupAsInThePlainRunHoweverOftenTab
         entries.push_back({Page(std::to_string(i) + ".html", text + "</p>"), true});
     }
     GroupDetails plainDetails;
-    RunSettings plainSettings = Settings();
-    plainSettings.details = &plainDetails;
     Buffers plain(Cp1251());
-    RunCheckedFiles(
-        entries.size(), [&](std::size_t i) { return entries[i]; }, {}, plainSettings, plain);
+    RunCheckedFiles(entries.size(), [&](std::size_t i) { return entries[i]; }, {},
+                    Detailed(Settings()),
+                    {.codePage = Cp1251(), .buffers = plain, .details = &plainDetails});
     ASSERT_GT(plain.table.Count(), 5u);
 
     struct Case {
@@ -190,13 +201,13 @@ TEST_F(CheckedRunTest, SpellingsFirstSeenLateGroupAsInThePlainRunHoweverOftenTab
             SCOPED_TRACE(std::string(publishing.name) + ", " + std::to_string(threads) +
                          " threads");
             GroupDetails details;
-            RunSettings settings = Settings();
-            settings.details = &details;
             Buffers buffers(Cp1251());
             CheckedRunOptions options;
-            options.threads = threads;
             options.publishSpellingsAfter = publishing.publishAfter;
-            ASSERT_EQ(RunCheckedPages(entries, settings, buffers, options), RunOutcome::Finished);
+            ASSERT_EQ(RunCheckedPages(
+                          Checked(entries, threads, Detailed(Settings())),
+                          {.codePage = Cp1251(), .buffers = buffers, .details = &details}, options),
+                      RunOutcome::Finished);
             EXPECT_EQ(buffers.table.RowTexts(), plain.table.RowTexts());
             EXPECT_EQ(DetailTexts(details), DetailTexts(plainDetails));
         }
@@ -211,21 +222,18 @@ TEST_F(CheckedRunTest, TotalsCountTheShortWordsAsTheSingleFileRunDoes) {
     for (const bool unicode : {false, true}) {
         SCOPED_TRACE(unicode ? "unicode" : "classic");
         GroupDetails single;
-        RunSettings singleSettings = Settings();
-        singleSettings.unicode = unicode;
-        singleSettings.details = &single;
+        RunRequest request = Detailed(Settings());
+        request.readingKind = unicode ? Reading::Kind::Unicode : Reading::Kind::CodePage;
         Buffers singleBuffers(Cp1251());
-        RunSingleFile(page, singleSettings, singleBuffers);
+        RunSingleFile(OfFile(request, page),
+                      {.codePage = Cp1251(), .buffers = singleBuffers, .details = &single});
         for (unsigned threads : {1u, 2u}) {
             GroupDetails checked;
-            RunSettings settings = Settings();
-            settings.unicode = unicode;
-            settings.details = &checked;
             Buffers buffers(Cp1251());
-            CheckedRunOptions options;
-            options.threads = threads;
-            ASSERT_EQ(RunCheckedPages({{page, true}}, settings, buffers, options),
-                      RunOutcome::Finished);
+            ASSERT_EQ(
+                RunCheckedPages(Checked({{page, true}}, threads, request),
+                                {.codePage = Cp1251(), .buffers = buffers, .details = &checked}),
+                RunOutcome::Finished);
             EXPECT_EQ(DetailTexts(checked), DetailTexts(single));
         }
     }
@@ -244,9 +252,10 @@ TEST_F(CheckedRunTest, TheFirstFailingEntryInListOrderEndsTheRun) {
     for (unsigned threads : {1u, 4u}) {
         Buffers buffers(Cp1251());
         CheckedRunOptions options;
-        options.threads = threads;
         options.keepFragments = true;
-        EXPECT_THROW(RunCheckedPages(entries, Settings(), buffers, options), Error);
+        EXPECT_THROW(RunCheckedPages(Checked(entries, threads),
+                                     {.codePage = Cp1251(), .buffers = buffers}, options),
+                     Error);
         EXPECT_EQ(buffers.page.Count(), 2u) << "the page buffer holds the first failing page";
         EXPECT_EQ(buffers.fragments.Lines(), (Lines{"alpha beta alpha beta alpha"}));
         EXPECT_EQ(buffers.table.Count(), 0u);
@@ -266,8 +275,9 @@ TEST_F(CheckedRunTest, APageThatCannotBeOpenedLeavesThePreviousPageInTheBuffer) 
     }
     Buffers buffers(Cp1251());
     CheckedRunOptions options;
-    options.threads = 4;
-    EXPECT_THROW(RunCheckedPages(entries, Settings(), buffers, options), Error);
+    EXPECT_THROW(
+        RunCheckedPages(Checked(entries, 4), {.codePage = Cp1251(), .buffers = buffers}, options),
+        Error);
     EXPECT_EQ(buffers.page.NarrowLines(), (Lines{"<p>alpha beta alpha beta alpha</p>"}));
     EXPECT_EQ(buffers.table.Count(), 0u);
 }
@@ -278,7 +288,9 @@ TEST_F(CheckedRunTest, AnUnreadableIgnoreListEndsTheRunAfterThePages) {
     Buffers buffers(Cp1251());
     CheckedRunOptions options;
     options.keepFragments = true;
-    EXPECT_THROW(RunCheckedPages(entries, Settings(), buffers, options), Error);
+    EXPECT_THROW(
+        RunCheckedPages(Checked(entries), {.codePage = Cp1251(), .buffers = buffers}, options),
+        Error);
     EXPECT_EQ(buffers.page.Count(), 1u);
     EXPECT_EQ(buffers.fragments.Lines(), (Lines{"data data data"}));
     EXPECT_EQ(buffers.table.Count(), 0u);
@@ -293,10 +305,9 @@ TEST_F(CheckedRunTest, ReportsEveryEntryInOrderThenTheGrouping) {
     }
     std::vector<CheckedRunProgress> seen;
     CheckedRunOptions options;
-    options.threads = 4;
     options.onProgress = [&](const CheckedRunProgress& progress) { seen.push_back(progress); };
     Buffers buffers(Cp1251());
-    RunCheckedPages(entries, Settings(), buffers, options);
+    RunCheckedPages(Checked(entries, 4), {.codePage = Cp1251(), .buffers = buffers}, options);
     ASSERT_EQ(seen.size(), entries.size() + 1);
     for (std::size_t i = 0; i < entries.size(); ++i) {
         EXPECT_EQ(seen[i].step, CheckedRunProgress::Step::Pages);
@@ -316,7 +327,6 @@ TEST_F(CheckedRunTest, AStoppedRunLeavesTheTableEmpty) {
     for (unsigned threads : {1u, 4u}) {
         std::stop_source stop;
         CheckedRunOptions options;
-        options.threads = threads;
         options.stop = stop.get_token();
         options.onProgress = [&](const CheckedRunProgress& progress) {
             if (progress.entriesDone == 10) {
@@ -324,7 +334,9 @@ TEST_F(CheckedRunTest, AStoppedRunLeavesTheTableEmpty) {
             }
         };
         Buffers buffers(Cp1251());
-        EXPECT_EQ(RunCheckedPages(entries, Settings(), buffers, options), RunOutcome::Stopped);
+        EXPECT_EQ(RunCheckedPages(Checked(entries, threads),
+                                  {.codePage = Cp1251(), .buffers = buffers}, options),
+                  RunOutcome::Stopped);
         EXPECT_EQ(buffers.table.Count(), 0u);
     }
 }

@@ -14,6 +14,7 @@
 #include "core/runs/runs.h"
 #include "core/text/error.h"
 #include "testing/address_sanitizer.h"
+#include "testing/run_support.h"
 #include "testing/test_support.h"
 
 namespace lexoscope {
@@ -21,6 +22,8 @@ namespace {
 
 using testing::Cp1251;
 using testing::kAddressSanitizer;
+using testing::OfEntries;
+using testing::OfFile;
 using testing::TempDir;
 
 constexpr rlim_t kMiB = 1 << 20;
@@ -62,15 +65,14 @@ class PageMemoryTest : public ::testing::Test {
             GTEST_SKIP() << "AddressSanitizer reserves more address space than any limit here";
         }
     }
-    RunSettings Settings() const {
-        return {
-            .codePage = Cp1251(), .keywords = false, .ignoreListPath = dir_.Path() + "/none.txt"};
+    RunRequest Settings() const {
+        return {.keywords = false, .ignoreListPath = dir_.Path() + "/none.txt"};
     }
     // Two threads whatever the machine: every thread's stack counts against the limit.
-    static CheckedRunOptions TwoThreads() {
-        CheckedRunOptions options;
-        options.threads = 2;
-        return options;
+    RunRequest TwoThreads(const std::string& page) const {
+        RunRequest request = OfEntries(Settings(), {{page, true}});
+        request.threads = 2;
+        return request;
     }
 
     TempDir dir_;
@@ -80,12 +82,12 @@ TEST_F(PageMemoryTest, APageOfNewlinesTakesAboutItsOwnSize) {
     const std::string page = dir_.Write("newlines.html", std::string(20 * kMiB, '\n'));
     EXPECT_TRUE(SucceedsWithin(160 * kMiB, [&] {
         Buffers buffers(Cp1251());
-        RunSingleFile(page, Settings(), buffers);
+        RunSingleFile(OfFile(Settings(), page), {.codePage = Cp1251(), .buffers = buffers});
         return buffers.page.Count() == 20 * kMiB && buffers.table.Count() == 0;
     })) << "single-file run";
     EXPECT_TRUE(SucceedsWithin(160 * kMiB, [&] {
         Buffers buffers(Cp1251());
-        RunCheckedPages({{page, true}}, Settings(), buffers, TwoThreads());
+        RunCheckedPages(TwoThreads(page), {.codePage = Cp1251(), .buffers = buffers});
         return buffers.page.Count() == 20 * kMiB && buffers.table.Count() == 0;
     })) << "checked-files run";
 }
@@ -99,12 +101,12 @@ TEST_F(PageMemoryTest, ReadingStopsAtTheNulThatEndsAnEightBitPage) {
     };
     EXPECT_TRUE(SucceedsWithin(160 * kMiB, [&] {
         Buffers buffers(Cp1251());
-        RunSingleFile(page, Settings(), buffers);
+        RunSingleFile(OfFile(Settings(), page), {.codePage = Cp1251(), .buffers = buffers});
         return tableIsWord(buffers);
     })) << "single-file run";
     EXPECT_TRUE(SucceedsWithin(160 * kMiB, [&] {
         Buffers buffers(Cp1251());
-        RunCheckedPages({{page, true}}, Settings(), buffers, TwoThreads());
+        RunCheckedPages(TwoThreads(page), {.codePage = Cp1251(), .buffers = buffers});
         return tableIsWord(buffers);
     })) << "checked-files run";
 }
@@ -116,7 +118,7 @@ TEST_F(PageMemoryTest, RunningOutOfMemoryNamesThePage) {
     EXPECT_TRUE(SucceedsWithin(160 * kMiB, [&] {
         Buffers buffers(Cp1251());
         try {
-            RunCheckedPages({{page, true}}, Settings(), buffers, TwoThreads());
+            RunCheckedPages(TwoThreads(page), {.codePage = Cp1251(), .buffers = buffers});
         } catch (const Error& error) {
             return std::string(error.what()) ==
                    "Not enough memory to read the file \"" + page + "\"";

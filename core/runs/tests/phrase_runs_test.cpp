@@ -11,12 +11,15 @@
 #include "core/tables/group_details.h"
 #include "core/tables/phrase_counts.h"
 #include "testing/reference.h"
+#include "testing/run_support.h"
 #include "testing/test_support.h"
 
 namespace lexoscope {
 namespace {
 
 using testing::Cp1251;
+using testing::OfEntries;
+using testing::OfFile;
 using testing::Ru;
 using testing::TempDir;
 using Lines = std::vector<std::string>;
@@ -55,13 +58,12 @@ Phrases Reference(const Lines& fragments, const Lines& ignored, int words, bool 
 
 class PhraseRunTest : public ::testing::Test {
   protected:
-    RunSettings Settings(bool unicode, int words, GroupDetails& details) const {
-        return {.codePage = Cp1251(),
+    RunRequest Settings(bool unicode, int words) const {
+        return {.readingKind = unicode ? Reading::Kind::Unicode : Reading::Kind::CodePage,
                 .keywords = true,
-                .unicode = unicode,
                 .ignoreListPath = dir_.Path() + "/IgnoreList.txt",
-                .details = &details,
-                .phrases = words};
+                .phrases = words,
+                .details = true};
     }
 
     // The ignore list as the run reads it: UTF-8 with its mark, or code page
@@ -85,11 +87,12 @@ class PhraseRunTest : public ::testing::Test {
             entries.push_back({page, true});
         }
         CheckedRunOptions options;
-        options.threads = threads;
         options.keepFragments = fragments != nullptr;
-        RunSettings settings = Settings(unicode, words, details);
-        settings.dropRepeatedShare = dropRepeatedShare;
-        EXPECT_EQ(RunCheckedPages(entries, settings, buffers, options), RunOutcome::Finished);
+        RunRequest request = OfEntries(Settings(unicode, words), entries);
+        request.threads = threads;
+        request.dropRepeatedShare = dropRepeatedShare;
+        EXPECT_EQ(RunCheckedPages(request, {Cp1251(), buffers, &details}, options),
+                  RunOutcome::Finished);
         if (fragments != nullptr) {
             *fragments = buffers.fragments.Lines();
         }
@@ -100,7 +103,7 @@ class PhraseRunTest : public ::testing::Test {
                           Lines* fragments = nullptr) const {
         GroupDetails details;
         Buffers buffers(Cp1251());
-        RunSingleFile(page, Settings(unicode, words, details), buffers);
+        RunSingleFile(OfFile(Settings(unicode, words), page), {Cp1251(), buffers, &details});
         if (fragments != nullptr) {
             *fragments = buffers.fragments.Lines();
         }

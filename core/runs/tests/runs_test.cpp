@@ -3,22 +3,25 @@
 #include <gtest/gtest.h>
 
 #include "core/text/error.h"
+#include "testing/run_support.h"
 #include "testing/test_support.h"
 
 namespace lexoscope {
 namespace {
 
 using testing::Cp1251;
+using testing::OfFile;
 using testing::Ru;
 using testing::TempDir;
 using Lines = std::vector<std::string>;
 
 class RunTest : public ::testing::Test {
   protected:
-    RunSettings Settings(bool keywords = false) const {
-        return {.codePage = Cp1251(),
-                .keywords = keywords,
-                .ignoreListPath = dir_.Path() + "/IgnoreList.txt"};
+    RunRequest Settings(bool keywords = false) const {
+        return {.keywords = keywords, .ignoreListPath = dir_.Path() + "/IgnoreList.txt"};
+    }
+    void RunSingle(const std::string& path, const RunRequest& request) {
+        RunSingleFile(OfFile(request, path), {.codePage = Cp1251(), .buffers = buffers_});
     }
     std::string Page(const std::string& name, const std::string& bytes) const {
         return dir_.Write(name, bytes);
@@ -26,7 +29,7 @@ class RunTest : public ::testing::Test {
     void RunChecked(const std::vector<FileEntry>& entries) {
         RunCheckedFiles(
             entries.size(), [&](std::size_t i) { return entries[i]; }, [&] { ++pumps_; },
-            Settings(), buffers_);
+            Settings(), {.codePage = Cp1251(), .buffers = buffers_});
     }
 
     TempDir dir_;
@@ -42,14 +45,14 @@ const std::string kUtf8Words =
 // ---- The single-file run ----
 
 TEST_F(RunTest, SingleFileConvertsAPageThatDeclaresUtf8) {
-    RunSingleFile(Page("a.html", "<meta charset=\"utf-8\">\n" + kUtf8Words), Settings(), buffers_);
+    RunSingle(Page("a.html", "<meta charset=\"utf-8\">\n" + kUtf8Words), Settings());
     EXPECT_EQ(buffers_.fragments.Lines(), (Lines{Ru("дома дома дома")}));
     EXPECT_EQ(buffers_.table.RowTexts(), (Lines{Ru("дома=3")}));
 }
 
 TEST_F(RunTest, SingleFileLooksForTheDeclarationOnTheFirst21LinesOnly) {
     const std::string page = std::string(21, '\n') + "<meta charset=\"utf-8\">\n" + kUtf8Words;
-    RunSingleFile(Page("a.html", page), Settings(), buffers_);
+    RunSingle(Page("a.html", page), Settings());
     // Each UTF-8 letter reaches the analysis as two code page characters.
     EXPECT_EQ(buffers_.fragments.Lines(),
               (Lines{"\xD0\xB4\xD0\xBE\xD0\xBC\xD0\xB0 \xD0\xB4\xD0\xBE\xD0\xBC\xD0\xB0 "
@@ -63,13 +66,13 @@ TEST_F(RunTest, SingleFileConvertsOnlyLinesLongerThanTwoOnceTrimmed) {
         "ok \xC8\xC8\xC8 bad\n"       // breaks the decoding: becomes empty
         "x \xF0\x9F\x98\x80 emoji\n"  // four bytes: becomes empty
         "plain words\n";
-    RunSingleFile(Page("a.html", page), Settings(), buffers_);
+    RunSingle(Page("a.html", page), Settings());
     EXPECT_EQ(buffers_.page.NarrowLines(),
               (Lines{"charset=utf-8", " \xD0\x96 ", "", "", "plain words"}));
 }
 
 TEST_F(RunTest, SingleFileOfAnEmptyPageRunsNothing) {
-    RunSingleFile(Page("a.html", ""), Settings(), buffers_);
+    RunSingle(Page("a.html", ""), Settings());
     EXPECT_EQ(buffers_.page.Count(), 0u);
     EXPECT_EQ(buffers_.fragments.Count(), 0u);
     EXPECT_EQ(buffers_.table.Count(), 0u);
@@ -77,14 +80,14 @@ TEST_F(RunTest, SingleFileOfAnEmptyPageRunsNothing) {
 
 TEST_F(RunTest, SingleFileReadsAUtf16PageOnlyUpToItsFirstZeroByte) {
     // Big-endian: the byte-order mark itself is the one fragment; no row.
-    RunSingleFile(Page("be.html", std::string("\xFE\xFF\0<\0p\0>", 8)), Settings(), buffers_);
+    RunSingle(Page("be.html", std::string("\xFE\xFF\0<\0p\0>", 8)), Settings());
     EXPECT_EQ(buffers_.fragments.Lines(), (Lines{"\xFE\xFF"}));
     EXPECT_EQ(buffers_.table.Count(), 0u);
 }
 
 TEST_F(RunTest, SingleFileStopsAtALineTooLong) {
     const std::string path = Page("a.html", "<p>words</p>\n" + std::string(65536, 'x'));
-    EXPECT_THROW(RunSingleFile(path, Settings(), buffers_), Error);
+    EXPECT_THROW(RunSingle(path, Settings()), Error);
     EXPECT_EQ(buffers_.page.Count(), 2u);
     EXPECT_EQ(buffers_.fragments.Count(), 0u);
     EXPECT_EQ(buffers_.table.Count(), 0u);
@@ -93,17 +96,16 @@ TEST_F(RunTest, SingleFileStopsAtALineTooLong) {
 TEST_F(RunTest, SingleFileTakesKeywordsOnlyWhenAsked) {
     const std::string path =
         Page("a.html", "<meta name=\"keywords\" content=\"garden garden garden\">\n");
-    RunSingleFile(path, Settings(false), buffers_);
+    RunSingle(path, Settings(false));
     EXPECT_EQ(buffers_.table.Count(), 0u);
     buffers_.Clear();
-    RunSingleFile(path, Settings(true), buffers_);
+    RunSingle(path, Settings(true));
     EXPECT_EQ(buffers_.table.RowTexts(), (Lines{"garden=3"}));
 }
 
 TEST_F(RunTest, AnIgnoreListThatCannotBeOpenedEndsTheRunWithAnEmptyTable) {
     testing::MakeUnopenableFile(dir_.Path() + "/IgnoreList.txt");
-    EXPECT_THROW(RunSingleFile(Page("a.html", "<p>data data data</p>"), Settings(), buffers_),
-                 Error);
+    EXPECT_THROW(RunSingle(Page("a.html", "<p>data data data</p>"), Settings()), Error);
     EXPECT_EQ(buffers_.fragments.Lines(), (Lines{"data data data"}));
     EXPECT_EQ(buffers_.table.Count(), 0u);
 }

@@ -12,27 +12,31 @@
 #include "core/text/unicode_text.h"
 #include "core/words/unicode_words.h"
 #include "testing/reference.h"
+#include "testing/run_support.h"
 #include "testing/test_support.h"
 
 namespace lexoscope {
 namespace {
 
 using testing::Cp1251;
+using testing::Detailed;
+using testing::OfEntries;
+using testing::OfFile;
 using testing::TempDir;
 using Lines = std::vector<std::string>;
 
-CheckedRunOptions Threads(unsigned threads) {
-    CheckedRunOptions options;
-    options.threads = threads;
-    return options;
+// The request for the checked-files run of the entries on two threads.
+RunRequest OnTwoThreads(RunRequest request, std::vector<FileEntry> entries) {
+    request = OfEntries(std::move(request), std::move(entries));
+    request.threads = 2;
+    return request;
 }
 
 class UnicodeRunTest : public ::testing::Test {
   protected:
-    RunSettings Settings(bool unicode = true) const {
-        return {.codePage = Cp1251(),
+    RunRequest Settings(bool unicode = true) const {
+        return {.readingKind = unicode ? Reading::Kind::Unicode : Reading::Kind::CodePage,
                 .keywords = false,
-                .unicode = unicode,
                 .ignoreListPath = dir_.Path() + "/IgnoreList.txt"};
     }
 
@@ -41,20 +45,20 @@ class UnicodeRunTest : public ::testing::Test {
     Lines TableOfBothRuns(const std::string& page) {
         const std::string path = dir_.Write("page.htm", page);
         Buffers single(Cp1251());
-        RunSingleFile(path, Settings(), single);
+        RunSingleFile(OfFile(Settings(), path), {.codePage = Cp1251(), .buffers = single});
 
         Buffers checked(Cp1251());
-        RunCheckedFiles(
-            1,
-            [&](std::size_t) {
-                return FileEntry{path, true};
-            },
-            {}, Settings(), checked);
+        RunCheckedFiles(1,
+                        [&](std::size_t) {
+                            return FileEntry{path, true};
+                        },
+                        {}, Settings(), {.codePage = Cp1251(), .buffers = checked});
         EXPECT_EQ(checked.table.RowTexts(), single.table.RowTexts());
         EXPECT_EQ(checked.fragments.Lines(), single.fragments.Lines());
 
         Buffers parallel(Cp1251());
-        RunCheckedPages({{path, true}, {path, false}}, Settings(), parallel, Threads(2));
+        RunCheckedPages(OnTwoThreads(Settings(), {{path, true}, {path, false}}),
+                        {.codePage = Cp1251(), .buffers = parallel});
         EXPECT_EQ(parallel.table.RowTexts(), single.table.RowTexts());
         return single.table.RowTexts();
     }
@@ -213,10 +217,12 @@ TEST_F(UnicodeRunTest, AOneMegabyteSingleLinePageIsRead) {
     const std::string path = dir_.Write("minified.htm", page);
 
     Buffers classic(Cp1251());
-    EXPECT_THROW(RunSingleFile(path, Settings(false), classic), Error);
+    EXPECT_THROW(
+        RunSingleFile(OfFile(Settings(false), path), {.codePage = Cp1251(), .buffers = classic}),
+        Error);
 
     Buffers unicode(Cp1251());
-    RunSingleFile(path, Settings(), unicode);
+    RunSingleFile(OfFile(Settings(), path), {.codePage = Cp1251(), .buffers = unicode});
     EXPECT_EQ(unicode.page.Count(), 1U);
     // 世界 is a word of a script written without spaces, counted however short.
     ASSERT_EQ(unicode.table.Count(), 2U);
@@ -232,7 +238,7 @@ TEST_F(UnicodeRunTest, AFragmentIsReadBackAs4096Characters) {
     }
     const std::string path = dir_.Write("long.htm", "<p>" + word + "</p>\n");
     Buffers buffers(Cp1251());
-    RunSingleFile(path, Settings(), buffers);
+    RunSingleFile(OfFile(Settings(), path), {.codePage = Cp1251(), .buffers = buffers});
     ASSERT_EQ(buffers.fragments.Count(), 1U);
     EXPECT_EQ(Utf8Length(buffers.fragments.Lines()[0]), 4096U);
     EXPECT_TRUE(IsValidUtf8(buffers.fragments.Lines()[0]));
@@ -292,30 +298,28 @@ TEST_F(UnicodeRunTest, TheDetailsCountSpacelessWordsAlikeInEveryRun) {
         dir_.Write("ja.htm", "<p>日本語の文章。日本語の文章。日本語の文章。我爱北京。</p>");
     const Lines expected = {"words=12 spellings=6", "日本語=3: 日本語=3 p0=3",
                             "文章=3: 文章=3 p0=3", "の=3: の=3 p0=3"};
-    auto settingsWith = [&](GroupDetails& details) {
-        RunSettings settings = Settings();
-        settings.details = &details;
-        return settings;
-    };
+    const RunRequest request = Detailed(Settings());
 
     GroupDetails single;
     Buffers singleBuffers(Cp1251());
-    RunSingleFile(path, settingsWith(single), singleBuffers);
+    RunSingleFile(OfFile(request, path),
+                  {.codePage = Cp1251(), .buffers = singleBuffers, .details = &single});
     EXPECT_EQ(DetailTexts(single), expected);
 
     GroupDetails checked;
     Buffers checkedBuffers(Cp1251());
-    RunCheckedFiles(
-        1,
-        [&](std::size_t) {
-            return FileEntry{path, true};
-        },
-        {}, settingsWith(checked), checkedBuffers);
+    RunCheckedFiles(1,
+                    [&](std::size_t) {
+                        return FileEntry{path, true};
+                    },
+                    {}, request,
+                    {.codePage = Cp1251(), .buffers = checkedBuffers, .details = &checked});
     EXPECT_EQ(DetailTexts(checked), expected);
 
     GroupDetails parallel;
     Buffers parallelBuffers(Cp1251());
-    RunCheckedPages({{path, true}}, settingsWith(parallel), parallelBuffers, Threads(2));
+    RunCheckedPages(OnTwoThreads(request, {{path, true}}),
+                    {.codePage = Cp1251(), .buffers = parallelBuffers, .details = &parallel});
     EXPECT_EQ(DetailTexts(parallel), expected);
 }
 
@@ -334,20 +338,20 @@ TEST_F(UnicodeRunTest, ThePagesInParallelGroupSpacelessWordsAsOneAtATime) {
         entries.push_back({dir_.Write(std::to_string(i) + ".htm", text + "</p>"), true});
     }
     GroupDetails plainDetails;
-    RunSettings plainSettings = Settings();
-    plainSettings.details = &plainDetails;
     Buffers plain(Cp1251());
-    RunCheckedFiles(
-        entries.size(), [&](std::size_t i) { return entries[i]; }, {}, plainSettings, plain);
+    RunCheckedFiles(entries.size(), [&](std::size_t i) { return entries[i]; }, {},
+                    Detailed(Settings()),
+                    {.codePage = Cp1251(), .buffers = plain, .details = &plainDetails});
     ASSERT_GT(plain.table.Count(), 10U);
 
     GroupDetails details;
-    RunSettings settings = Settings();
-    settings.details = &details;
     Buffers buffers(Cp1251());
-    CheckedRunOptions options = Threads(2);
+    CheckedRunOptions options;
     options.publishSpellingsAfter = 1;  // a table after every page
-    ASSERT_EQ(RunCheckedPages(entries, settings, buffers, options), RunOutcome::Finished);
+    ASSERT_EQ(
+        RunCheckedPages(OnTwoThreads(Detailed(Settings()), entries),
+                        {.codePage = Cp1251(), .buffers = buffers, .details = &details}, options),
+        RunOutcome::Finished);
     EXPECT_EQ(buffers.table.RowTexts(), plain.table.RowTexts());
     EXPECT_EQ(DetailTexts(details), DetailTexts(plainDetails));
 }

@@ -13,12 +13,15 @@
 #include "core/stripping/page_fields.h"
 #include "core/stripping/tag_stripper.h"
 #include "core/tables/group_details.h"
+#include "testing/run_support.h"
 #include "testing/test_support.h"
 
 namespace lexoscope {
 namespace {
 
 using testing::Cp1251;
+using testing::OfEntries;
+using testing::OfFile;
 using testing::TempDir;
 using Lines = std::vector<std::string>;
 
@@ -50,11 +53,10 @@ struct FieldCase {
 
 class PageFieldTest : public ::testing::TestWithParam<FieldCase> {
   protected:
-    RunSettings Settings(GroupDetails& details) const {
-        RunSettings settings{.codePage = Cp1251(),
-                             .keywords = GetParam().keywords,
-                             .ignoreListPath = dir_.Path() + "/IgnoreList.txt"};
-        settings.details = &details;
+    RunRequest Settings() const {
+        RunRequest settings{.keywords = GetParam().keywords,
+                            .ignoreListPath = dir_.Path() + "/IgnoreList.txt"};
+        settings.details = true;
         settings.byField = true;
         return settings;
     }
@@ -85,15 +87,16 @@ TEST_P(PageFieldTest, SplitsEachGroupByFieldInBothRuns) {
     const std::string page = dir_.Write("page.html", kEveryField);
     GroupDetails single;
     Buffers singleBuffers(Cp1251());
-    RunSingleFile(page, Settings(single), singleBuffers);
+    RunSingleFile(OfFile(Settings(), page),
+                  {.codePage = Cp1251(), .buffers = singleBuffers, .details = &single});
     EXPECT_EQ(Rows(single), GetParam().rows);
 
     for (unsigned threads : {1u, 3u}) {
         GroupDetails checked;
         Buffers buffers(Cp1251());
-        CheckedRunOptions options;
-        options.threads = threads;
-        RunCheckedPages({{page, true}}, Settings(checked), buffers, options);
+        RunRequest request = OfEntries(Settings(), {{page, true}});
+        request.threads = threads;
+        RunCheckedPages(request, {.codePage = Cp1251(), .buffers = buffers, .details = &checked});
         EXPECT_EQ(Rows(checked), GetParam().rows) << threads << " threads";
         EXPECT_EQ(buffers.table.RowTexts(), singleBuffers.table.RowTexts());
     }
@@ -178,15 +181,13 @@ TEST(FieldSumTest, TheFieldsOfAGroupAddUpToItsCount) {
     std::vector<std::vector<FieldRow>> splits;
     for (unsigned threads : {1u, 3u}) {
         GroupDetails details;
-        RunSettings settings{.codePage = Cp1251(),
-                             .keywords = true,
-                             .ignoreListPath = dir.Path() + "/IgnoreList.txt"};
-        settings.details = &details;
+        RunRequest settings{.keywords = true, .ignoreListPath = dir.Path() + "/IgnoreList.txt"};
+        settings.details = true;
         settings.byField = true;
+        settings.threads = threads;
         Buffers buffers(Cp1251());
-        CheckedRunOptions options;
-        options.threads = threads;
-        RunCheckedPages(entries, settings, buffers, options);
+        RunCheckedPages(OfEntries(settings, entries),
+                        {.codePage = Cp1251(), .buffers = buffers, .details = &details});
         ASSERT_FALSE(details.Groups().empty());
         std::vector<FieldRow> rows;
         for (const GroupDetail& group : details.Groups()) {
@@ -201,13 +202,12 @@ TEST(FieldSumTest, TheFieldsOfAGroupAddUpToItsCount) {
 
     for (const FileEntry& entry : entries) {  // and page by page in the single-file run
         GroupDetails details;
-        RunSettings settings{.codePage = Cp1251(),
-                             .keywords = true,
-                             .ignoreListPath = dir.Path() + "/IgnoreList.txt"};
-        settings.details = &details;
+        RunRequest settings{.keywords = true, .ignoreListPath = dir.Path() + "/IgnoreList.txt"};
+        settings.details = true;
         settings.byField = true;
         Buffers buffers(Cp1251());
-        RunSingleFile(entry.path, settings, buffers);
+        RunSingleFile(OfFile(settings, entry.path),
+                      {.codePage = Cp1251(), .buffers = buffers, .details = &details});
         for (const GroupDetail& group : details.Groups()) {
             EXPECT_EQ(std::accumulate(group.fields.begin(), group.fields.end(), std::int64_t{0}),
                       group.count)

@@ -12,12 +12,14 @@
 #include "core/tables/group_details.h"
 #include "core/words/word_list.h"
 #include "testing/reference.h"
+#include "testing/run_support.h"
 #include "testing/test_support.h"
 
 namespace lexoscope {
 namespace {
 
 using testing::Cp1251;
+using testing::OfEntries;
 using testing::TempDir;
 using Lines = std::vector<std::string>;
 
@@ -91,15 +93,13 @@ class RepeatedFragmentsTest : public ::testing::Test {
         Expected got[2];
         const unsigned threadCounts[2] = {1, 3};
         for (int i = 0; i < 2; ++i) {
-            RunSettings settings{.codePage = Cp1251(),
-                                 .keywords = true,
-                                 .ignoreListPath = dir_.Path() + "/IgnoreList.txt"};
+            RunRequest settings{.keywords = true,
+                                .ignoreListPath = dir_.Path() + "/IgnoreList.txt"};
             settings.dropRepeatedShare = share;
-            settings.dropped = &got[i].dropped;
+            settings.threads = threadCounts[i];
             Buffers buffers(Cp1251());
-            CheckedRunOptions options;
-            options.threads = threadCounts[i];
-            RunCheckedPages(entries, settings, buffers, options);
+            RunCheckedPages(OfEntries(settings, entries),
+                            {.codePage = Cp1251(), .buffers = buffers, .dropped = &got[i].dropped});
             got[i].table = buffers.table.RowTexts();
         }
         EXPECT_EQ(got[0].table, got[1].table) << "1 and 3 threads";
@@ -224,18 +224,19 @@ class DetailsTest : public RepeatedFragmentsTest,
         }
         GroupDetails details;
         DetailedRun run;
-        RunSettings settings{.codePage = Cp1251(),
-                             .keywords = true,
-                             .unicode = c.unicode,
-                             .ignoreListPath = dir_.Path() + "/IgnoreList.txt",
-                             .details = &details};
+        RunRequest settings{
+            .readingKind = c.unicode ? Reading::Kind::Unicode : Reading::Kind::CodePage,
+            .keywords = true,
+            .ignoreListPath = dir_.Path() + "/IgnoreList.txt",
+            .details = true};
         settings.dropRepeatedShare = share;
-        settings.dropped = &run.dropped;
         settings.byField = c.byField;
+        settings.threads = threads;
         Buffers buffers(Cp1251());
-        CheckedRunOptions options;
-        options.threads = threads;
-        RunCheckedPages(entries, settings, buffers, options);
+        RunCheckedPages(OfEntries(settings, entries), {.codePage = Cp1251(),
+                                                       .buffers = buffers,
+                                                       .details = &details,
+                                                       .dropped = &run.dropped});
         run.table = buffers.table.RowTexts();
         for (const GroupDetail& group : details.Groups()) {
             run.groups.push_back(testing::DescribeGroup(group, c.byField));

@@ -8,12 +8,15 @@
 #include "core/runs/checked_run.h"
 #include "core/runs/runs.h"
 #include "core/text/error.h"
+#include "testing/run_support.h"
 #include "testing/test_support.h"
 
 namespace lexoscope {
 namespace {
 
 using testing::Cp1251;
+using testing::OfEntries;
+using testing::OfFile;
 using testing::Ru;
 using testing::TempDir;
 using Pages = std::vector<std::string>;
@@ -46,22 +49,23 @@ TEST_P(WordContextTest, FindsEveryOccurrenceTheGroupCounted) {
     }
     GroupDetails details;
     details.Follow(c.word);
-    RunSettings settings{.codePage = Cp1251(), .ignoreListPath = ignoreList};
-    settings.details = &details;
+    const RunRequest settings{.ignoreListPath = ignoreList, .details = true};
     Buffers buffers(Cp1251());
+    const RunPlaces places{.codePage = Cp1251(), .buffers = buffers, .details = &details};
     if (c.reading == PageReading::SingleFile) {
-        RunSingleFile(entries.front().path, settings, buffers);
+        RunSingleFile(OfFile(settings, entries.front().path), places);
     } else {
-        RunCheckedPages(entries, settings, buffers);
+        RunCheckedPages(OfEntries(settings, entries), places);
     }
     ASSERT_TRUE(details.Followed());
 
-    const std::vector<WordContext> contexts = FindWordContexts(*details.Followed(), details.Pages(),
-                                                               {.codePage = Cp1251(),
-                                                                .keywords = false,
-                                                                .ignoreListPath = ignoreList,
-                                                                .reading = c.reading,
-                                                                .width = c.width});
+    const std::vector<WordContext> contexts =
+        FindWordContexts(*details.Followed(), details.Pages(),
+                         {.reading = Reading::OfCodePage(Cp1251()),
+                          .keywords = false,
+                          .ignoreListPath = ignoreList,
+                          .run = c.reading,
+                          .width = c.width});
     std::vector<std::string> found;
     for (const WordContext& context : contexts) {
         const std::string page = details.Pages()[context.page];
@@ -160,23 +164,23 @@ TEST_P(UnicodeWordContextTest, FindsTheOccurrencesInTheDecodedPage) {
     for (const PageReading reading : {PageReading::SingleFile, PageReading::Checked}) {
         GroupDetails details;
         details.Follow(c.word);
-        RunSettings settings{.codePage = Cp1251(), .unicode = true, .ignoreListPath = ignoreList};
-        settings.details = &details;
+        const RunRequest settings{
+            .readingKind = Reading::Kind::Unicode, .ignoreListPath = ignoreList, .details = true};
         Buffers buffers(Cp1251());
+        const RunPlaces places{.codePage = Cp1251(), .buffers = buffers, .details = &details};
         if (reading == PageReading::SingleFile) {
-            RunSingleFile(path, settings, buffers);
+            RunSingleFile(OfFile(settings, path), places);
         } else {
-            RunCheckedPages({{path, true}}, settings, buffers);
+            RunCheckedPages(OfEntries(settings, {{path, true}}), places);
         }
         ASSERT_TRUE(details.Followed());
         const std::vector<WordContext> contexts =
             FindWordContexts(*details.Followed(), details.Pages(),
-                             {.codePage = Cp1251(),
+                             {.reading = Reading::Unicode(Cp1251()),
                               .keywords = false,
                               .ignoreListPath = ignoreList,
-                              .reading = reading,
-                              .width = c.width,
-                              .unicode = true});
+                              .run = reading,
+                              .width = c.width});
         std::vector<std::string> found;
         for (const WordContext& context : contexts) {
             found.push_back(std::to_string(context.page) + ":" + std::to_string(context.line) +
@@ -225,14 +229,15 @@ TEST(UnicodeWordContext, AWordThatIsNotUtf8BelongsToNoGroup) {
         SCOPED_TRACE(checked ? "checked" : "single file");
         GroupDetails details;
         details.Follow("\xD1\xE0\xE4\xEE\xE2\xED\xE8\xEA");
-        RunSettings settings{
-            .codePage = Cp1251(), .unicode = true, .ignoreListPath = dir.Path() + "/none.txt"};
-        settings.details = &details;
+        const RunRequest settings{.readingKind = Reading::Kind::Unicode,
+                                  .ignoreListPath = dir.Path() + "/none.txt",
+                                  .details = true};
         Buffers buffers(Cp1251());
+        const RunPlaces places{.codePage = Cp1251(), .buffers = buffers, .details = &details};
         if (checked) {
-            RunCheckedPages({{path, true}}, settings, buffers);
+            RunCheckedPages(OfEntries(settings, {{path, true}}), places);
         } else {
-            RunSingleFile(path, settings, buffers);
+            RunSingleFile(OfFile(settings, path), places);
         }
         EXPECT_EQ(buffers.table.RowTexts(),
                   std::vector<std::string>{"Садовник садовника садовнику=3"});
@@ -246,10 +251,10 @@ TEST(WordContext, APageThatCannotBeReadAgainIsAnError) {
     GroupDetail group{"garden", 1, {{"garden", 1}}, {{0, 1}}};
     const Pages pages = {path + ".gone"};
     EXPECT_THROW(FindWordContexts(group, pages,
-                                  {.codePage = Cp1251(),
+                                  {.reading = Reading::OfCodePage(Cp1251()),
                                    .keywords = false,
                                    .ignoreListPath = kIgnoreListName,
-                                   .reading = PageReading::Checked,
+                                   .run = PageReading::Checked,
                                    .width = 40}),
                  Error);
 }

@@ -8,6 +8,7 @@
 #include "core/runs/checked_run.h"
 #include "core/runs/runs.h"
 #include "core/text/error.h"
+#include "testing/run_support.h"
 #include "testing/test_support.h"
 
 namespace lexoscope {
@@ -15,6 +16,8 @@ namespace {
 
 using testing::Cp1251;
 using testing::Cp1252;
+using testing::OfEntries;
+using testing::OfFile;
 using testing::TempDir;
 using Lines = std::vector<std::string>;
 
@@ -69,15 +72,15 @@ TEST(StopWordListsTest, EveryLanguageIsThereWithItsWordsInItsCodePage) {
         EXPECT_NE(std::find(languages.begin(), languages.end(), language), languages.end())
             << language;
     }
-    const Lines german = StopWordsOf(Cp1252(), "de");
+    const Lines german = StopWordsOf(Reading::OfCodePage(Cp1252()), "de");
     EXPECT_NE(std::find(german.begin(), german.end(), "f\xFCr"), german.end()) << "für";
-    const Lines russian = StopWordsOf(Cp1251(), "ru");
+    const Lines russian = StopWordsOf(Reading::OfCodePage(Cp1251()), "ru");
     EXPECT_NE(std::find(russian.begin(), russian.end(), testing::Ru("когда")), russian.end());
     // windows-1252 holds no Cyrillic: every Russian word is skipped, none
     // turns into question marks that would remove other words.
-    EXPECT_TRUE(StopWordsOf(Cp1252(), "ru").empty());
+    EXPECT_TRUE(StopWordsOf(Reading::OfCodePage(Cp1252()), "ru").empty());
     // Polish words without their own letters still fit windows-1251.
-    const Lines polish = StopWordsOf(Cp1251(), "pl");
+    const Lines polish = StopWordsOf(Reading::OfCodePage(Cp1251()), "pl");
     EXPECT_NE(std::find(polish.begin(), polish.end(), "tylko"), polish.end());
     EXPECT_EQ(std::find(polish.begin(), polish.end(), "?e"), polish.end());
 }
@@ -117,19 +120,18 @@ const Lines kWithoutStopWords = {"Garten=6", "Rosen=3"};
 TEST_P(GermanPageTest, SingleAndCheckedRunsLeaveOutTheStopWords) {
     const GermanCase& c = GetParam();
     const std::string path = dir_.Write("page.html", GermanPage(c.htmlTag));
-    RunSettings settings{
-        .codePage = Cp1252(), .keywords = false, .ignoreListPath = dir_.Path() + "/IgnoreList.txt"};
+    RunRequest settings{.keywords = false, .ignoreListPath = dir_.Path() + "/IgnoreList.txt"};
     if (!c.stopWords.empty()) {
         settings.stopWords = ParseStopWordChoice(c.stopWords);
     }
     Buffers single(Cp1252());
-    RunSingleFile(path, settings, single);
+    RunSingleFile(OfFile(settings, path), {.codePage = Cp1252(), .buffers = single});
     EXPECT_EQ(single.table.RowTexts(), c.table) << "single-file run";
     for (unsigned threads : {1u, 3u}) {
         Buffers checked(Cp1252());
-        CheckedRunOptions options;
-        options.threads = threads;
-        RunCheckedPages({{path, true}, {path, true}}, settings, checked, options);
+        RunRequest request = OfEntries(settings, {{path, true}, {path, true}});
+        request.threads = threads;
+        RunCheckedPages(request, {.codePage = Cp1252(), .buffers = checked});
         Lines doubled;
         for (const std::string& row : c.table) {
             const std::size_t eq = row.find('=');
@@ -155,11 +157,10 @@ TEST(StopWordsWithIgnoreListTest, BothLeaveWordsOut) {
     TempDir dir;
     const std::string path = dir.Write("page.html", GermanPage("<html lang=\"de\">"));
     dir.Write("IgnoreList.txt", "rosen\r\n");
-    RunSettings settings{
-        .codePage = Cp1252(), .keywords = false, .ignoreListPath = dir.Path() + "/IgnoreList.txt"};
+    RunRequest settings{.keywords = false, .ignoreListPath = dir.Path() + "/IgnoreList.txt"};
     settings.stopWords = ParseStopWordChoice("auto");
     Buffers buffers(Cp1252());
-    RunSingleFile(path, settings, buffers);
+    RunSingleFile(OfFile(settings, path), {.codePage = Cp1252(), .buffers = buffers});
     EXPECT_EQ(buffers.table.RowTexts(), (Lines{"Garten=6"}));
 }
 

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "core/runs/run_request.h"
+#include "core/runs/runs.h"
+#include "core/tables/group_details.h"
+#include "core/tables/repeated_fragments.h"
+#include "core/text/reading.h"
+
+namespace lexoscope {
+
+// A run under way as its steps read it: the request, its reading over the
+// code page opened for it, and where the results go. Holds nothing of the
+// request but the request itself.
+struct RunSettings {
+    RunSettings(const RunRequest& runRequest, const RunPlaces& places)
+        : request(runRequest),
+          reading(runRequest.ReadingWith(places.codePage)),
+          codePage(places.codePage),
+          details(runRequest.details ? places.details : nullptr),
+          dropped(places.dropped) {}
+
+    const RunRequest& request;
+    Reading reading;
+    const CodePage& codePage;
+    // When set, the run also gathers what the detailed outputs show.
+    GroupDetails* details;
+    DroppedFragments* dropped;
+};
+
+}  // namespace lexoscope
