@@ -157,9 +157,9 @@ std::string ContextJson(const std::vector<WordContext>& contexts,
 
 }  // namespace
 
-std::string ContextWord(const std::string& utf8, const lexoscope::CodePage& codePage,
-                        bool unicode) {
-    if (unicode) {
+std::string ContextWord(const std::string& utf8, lexoscope::Reading reading) {
+    const lexoscope::CodePage& codePage = reading.GetCodePage();
+    if (reading.IsUnicode()) {
         // The words of a Unicode run are UTF-8 as well.
         if (!lexoscope::IsValidUtf8(utf8)) {
             throw UsageError("--context needs a word in UTF-8");
@@ -178,32 +178,32 @@ std::string ContextWord(const std::string& utf8, const lexoscope::CodePage& code
     return word;
 }
 
-std::string ContextOutput(const Options& options, const lexoscope::GroupDetails& details,
+std::string ContextOutput(const lexoscope::RunRequest& request,
+                          const lexoscope::GroupDetails& details,
                           const lexoscope::CodePage& codePage) {
     const std::optional<lexoscope::GroupDetail>& group = details.Followed();
     if (!group) {
-        std::string why = "no group holds \"" + options.context + "\"";
-        if (Columns(options.context) <= lexoscope::stem_rule::kShortWord) {
+        std::string why = "no group holds \"" + request.contextWord + "\"";
+        if (Columns(request.contextWord) <= lexoscope::stem_rule::kShortWord) {
             why += ": words of three characters or fewer are never grouped";
         }
         throw NoGroupForWord(why);
     }
     const lexoscope::WordContextSettings settings{
-        .codePage = codePage,
-        .keywords = options.keywords,
-        .ignoreListPath = options.ignoreList,
-        .reading =
-            options.checked ? lexoscope::PageReading::Checked : lexoscope::PageReading::SingleFile,
-        .width = options.width,
-        .unicode = options.unicode,
+        .reading = request.ReadingWith(codePage),
+        .keywords = request.keywords,
+        .ignoreListPath = request.ignoreListPath,
+        .run =
+            request.checked ? lexoscope::PageReading::Checked : lexoscope::PageReading::SingleFile,
+        .width = request.ContextWidth(),
     };
     const std::vector<WordContext> contexts =
         lexoscope::FindWordContexts(*group, details.Pages(), settings);
-    const lexoscope::BufferText buffered(codePage, options.unicode);
-    if (options.format == Format::Json) {
+    const lexoscope::BufferText buffered(settings.reading);
+    if (request.format == Format::Json) {
         return ContextJson(contexts, details.Pages(), buffered);
     }
-    return ContextLines(contexts, details.Pages(), buffered, options.width);
+    return ContextLines(contexts, details.Pages(), buffered, request.ContextWidth());
 }
 
 }  // namespace cli

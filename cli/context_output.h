@@ -6,13 +6,14 @@
 #include "cli/options.h"
 #include "core/tables/group_details.h"
 #include "core/text/codepage.h"
+#include "core/text/reading.h"
 
 namespace cli {
 
 // The word of --context as the pages' words are: in the code page, or as
 // given when the run reads pages as Unicode. Throws UsageError when it is
 // not UTF-8 or the code page cannot write it.
-std::string ContextWord(const std::string& utf8, const lexoscope::CodePage& codePage, bool unicode);
+std::string ContextWord(const std::string& utf8, lexoscope::Reading reading);
 
 // No group holds the word asked for: the command line was fine, but there is
 // nothing to show.
@@ -26,7 +27,8 @@ class NoGroupForWord : public std::runtime_error {
 // with the words lined up in one column, or with --format json an array of {page, line, left, word,
 // right}. Reads the group's pages again. Throws NoGroupForWord, and lexoscope::Error as the run
 // does.
-std::string ContextOutput(const Options& options, const lexoscope::GroupDetails& details,
+std::string ContextOutput(const lexoscope::RunRequest& request,
+                          const lexoscope::GroupDetails& details,
                           const lexoscope::CodePage& codePage);
 
 }  // namespace cli

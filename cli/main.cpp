@@ -30,6 +30,7 @@
 #include "core/reading/regular_file.h"
 #include "core/reading/result_file.h"
 #include "core/runs/checked_run.h"
+#include "core/runs/run_request.h"
 #include "core/runs/runs.h"
 #include "core/runs/unicode_run.h"
 #include "core/text/codepage.h"
@@ -57,12 +58,13 @@ std::string WithoutTrailingSeparator(std::string folder) {
 
 // The files of the folder; a folder that cannot be read is an error, a
 // subfolder that cannot be read is named on stderr and passed over.
-std::vector<std::string> ListFolder(const cli::Options& options, const std::string& folder) {
+std::vector<std::string> ListFolder(const lexoscope::FolderChoice& choice,
+                                    const std::string& folder) {
     std::vector<std::string> items;
     lexoscope::ScanDir(
         folder, {
-                    .includeSubfolders = [&] { return options.subdirs; },
-                    .mask = [&] { return options.mask; },
+                    .includeSubfolders = [&] { return choice.subfolders; },
+                    .mask = [&] { return choice.mask; },
                     .beforeFileEntry = {},
                     .addItem = [&](const std::string& item) { items.push_back(item); },
                     .skippedFolder =
@@ -93,27 +95,21 @@ std::string Lines(const std::vector<std::string>& lines, const lexoscope::Buffer
     return text;
 }
 
-void RunChecked(const cli::Options& options, const std::vector<std::string>& paths,
-                const lexoscope::RunSettings& settings, lexoscope::Buffers& buffers) {
-    std::vector<lexoscope::FileEntry> entries;
-    entries.reserve(paths.size());
-    for (const std::string& path : paths) {
-        entries.push_back({path, true});
-    }
+void RunChecked(const cli::Options& options, const lexoscope::RunRequest& request,
+                const lexoscope::RunPlaces& places) {
     std::optional<cli::ProgressLine> progress;
     if (cli::ProgressLine::Wanted(options.quiet)) {
         progress.emplace();
     }
     lexoscope::CheckedRunOptions runOptions;
-    runOptions.threads = options.threads;
     // Only the earlier stages print the fragments.
-    runOptions.keepFragments = options.stage != cli::Stage::Table;
+    runOptions.keepFragments = request.stage != cli::Stage::Table;
     if (progress) {
         runOptions.onProgress = [&](const lexoscope::CheckedRunProgress& done) {
             progress->Show(done);
         };
     }
-    lexoscope::RunCheckedPages(entries, settings, buffers, runOptions);
+    lexoscope::RunCheckedPages(request, places, runOptions);
 }
 
 // The language of the messages the user reads, as gettext picks it: the
@@ -143,9 +139,10 @@ std::string Counted(std::int64_t count, std::string_view noun) {
     return std::to_string(count) + " " + std::string(noun) + (count == 1 ? "" : "s");
 }
 
-void SayWhatWasLeftOut(const cli::Options& options, const lexoscope::DroppedFragments& dropped) {
+void SayWhatWasLeftOut(const lexoscope::RunRequest& request,
+                       const lexoscope::DroppedFragments& dropped) {
     std::cerr << "lexoscope-cli: left out " << Counted(dropped.fragments, "fragment")
-              << " found on at least " << options.dropRepeatedShare
+              << " found on at least " << request.dropRepeatedShare
               << "% of the pages: " << Counted(dropped.occurrences, "occurrence") << ", "
               << Counted(dropped.words, "word") << "\n";
 }
@@ -171,143 +168,135 @@ std::string ListText(const cli::Options& options, const std::vector<std::string>
     return text;
 }
 
-Outcome Present(const cli::Options& options, const CodePage& codePage,
-                const std::string& contextWord, const std::vector<std::string>& paths,
-                std::int64_t pagesRead, lexoscope::Buffers& buffers,
+Outcome Present(const lexoscope::RunRequest& request, const CodePage& codePage,
+                const std::string& contextWord, std::int64_t pagesRead, lexoscope::Buffers& buffers,
                 const lexoscope::GroupDetails& details);
 
 // Runs the analysis; throws lexoscope::Error (and cli::NoGroupForWord for
 // a contextWord, written as the pages' words are, that no group holds).
 Outcome Run(const cli::Options& options, const CodePage& codePage, const std::string& contextWord) {
-    std::vector<std::string> paths = options.files;
-    if (!options.dir.empty()) {
-        const std::string folder = WithoutTrailingSeparator(options.dir);
+    lexoscope::RunRequest request = options.request;
+    if (request.folder) {
+        const std::string folder = WithoutTrailingSeparator(request.folder->path);
         std::vector<std::string> items;
         try {
-            items = ListFolder(options, folder);
+            items = ListFolder(*request.folder, folder);
         } catch (const std::bad_alloc&) {
             throw lexoscope::NotEnoughMemoryTo("list the folder \"" + lexoscope::FullPath(folder) +
                                                "\"");
         }
-        if (options.list) {
+        if (request.fileListOnly) {
             return {ListText(options, items), nullptr};
         }
-        paths.clear();
+        request.entries.clear();
         for (const std::string& item : items) {
-            paths.push_back(lexoscope::FullItemPath(folder, item));
+            request.entries.push_back({lexoscope::FullItemPath(folder, item), true});
         }
     }
+    std::vector<std::string> paths;
+    for (const lexoscope::FileEntry& entry : request.entries) {
+        paths.push_back(entry.path);
+    }
 
-    if (options.ignoreListNamed) {
+    if (request.ignoreListRequired) {
         // A named list that is not there is a mistake, not an empty list.
-        lexoscope::ReadRegularFile(options.ignoreList);
+        lexoscope::ReadRegularFile(request.ignoreListPath);
     }
     lexoscope::Buffers buffers(codePage);
     // The classic table alone needs no details.
-    const bool extras = options.phrases > 0 || options.byField;
-    const bool detailed = options.format.value_or(cli::Format::Text) != cli::Format::Text ||
-                          options.perPage || !contextWord.empty() || extras;
+    const bool plainText = request.format.value_or(cli::Format::Text) == cli::Format::Text;
+    request.details =
+        !plainText || request.perPage || !contextWord.empty() || request.HasExtraTables();
     lexoscope::GroupDetails details;
     if (!contextWord.empty()) {
         details.Follow(contextWord);
     }
     // The fields' text table shows no page.
-    if (options.byField && options.phrases == 0 && !options.perPage && contextWord.empty() &&
-        options.format.value_or(cli::Format::Text) == cli::Format::Text) {
+    if (request.byField && request.phrases == 0 && !request.perPage && contextWord.empty() &&
+        plainText) {
         details.LeaveOutPages();
     }
-    lexoscope::RunSettings settings{.codePage = codePage,
-                                    .keywords = options.keywords,
-                                    .unicode = options.unicode,
-                                    .ignoreListPath = options.ignoreList};
-    settings.phrases = options.phrases;
-    settings.byField = options.byField;
-    if (detailed) {
-        settings.details = &details;
-    }
     lexoscope::DroppedFragments dropped;
-    settings.dropRepeatedShare = options.dropRepeatedShare;
-    settings.dropped = &dropped;
-    settings.stopWords = options.stopWords;
+    const lexoscope::RunPlaces places{
+        .codePage = codePage, .buffers = buffers, .details = &details, .dropped = &dropped};
     // Without --checked only the first file is read.
     const std::int64_t pagesRead = cli::CheckPageFiles(
-        options.checked || paths.empty() ? paths : std::vector<std::string>{paths.front()},
-        options.dir.empty());
-    if (options.checked) {
-        RunChecked(options, paths, settings, buffers);
-        if (options.dropRepeatedShare > 0 && !options.quiet) {
-            SayWhatWasLeftOut(options, dropped);
+        request.checked || paths.empty() ? paths : std::vector<std::string>{paths.front()},
+        !request.folder);
+    if (request.checked) {
+        RunChecked(options, request, places);
+        if (request.dropRepeatedShare > 0 && !options.quiet) {
+            SayWhatWasLeftOut(request, dropped);
         }
     } else if (pagesRead > 0) {
-        lexoscope::RunSingleFile(paths.front(), settings, buffers);
+        lexoscope::RunSingleFile(request, places);
     }
     try {
-        return Present(options, codePage, contextWord, paths, pagesRead, buffers, details);
+        return Present(request, codePage, contextWord, pagesRead, buffers, details);
     } catch (const std::bad_alloc&) {
         throw lexoscope::NotEnoughMemoryTo("make the result");
     }
 }
 
 // The outputs of a run that has ended: stdout's text and the result file.
-Outcome Present(const cli::Options& options, const CodePage& codePage,
-                const std::string& contextWord, const std::vector<std::string>& paths,
-                std::int64_t pagesRead, lexoscope::Buffers& buffers,
+Outcome Present(const lexoscope::RunRequest& request, const CodePage& codePage,
+                const std::string& contextWord, std::int64_t pagesRead, lexoscope::Buffers& buffers,
                 const lexoscope::GroupDetails& details) {
-    const bool extras = options.phrases > 0 || options.byField;
     // What the outputs turn into UTF-8: code page bytes, or UTF-8 already.
-    const lexoscope::BufferText buffered(codePage, options.unicode);
+    const lexoscope::BufferText buffered(request.ReadingWith(codePage));
     Outcome outcome;
     if (!contextWord.empty()) {
-        outcome.text = cli::ContextOutput(options, details, codePage);
-        if (!options.output.empty()) {
+        outcome.text = cli::ContextOutput(request, details, codePage);
+        if (!request.resultFile.empty()) {
             outcome.resultFile =
-                std::make_unique<lexoscope::ResultFileWriter>(options.output, outcome.text);
+                std::make_unique<lexoscope::ResultFileWriter>(request.resultFile, outcome.text);
         }
         return outcome;
     }
     const lexoscope::formats::RunReport report{
         .pagesRead = pagesRead,
-        .pagesPassedOver = static_cast<std::int64_t>(paths.size()) - pagesRead,
+        .pagesPassedOver = static_cast<std::int64_t>(request.entries.size()) - pagesRead,
         .details = details,
-        .perPage = options.perPage,
-        .byField = options.byField,
-        .language = options.language.value_or(LanguageOfLocale()),
+        .request = request,
+        .language = request.reportLanguage.value_or(LanguageOfLocale()),
         .extraTables = {},
     };
-    const cli::Format format = options.format.value_or(cli::Format::Text);
-    if (format != cli::Format::Text || extras) {
-        if (options.phrases > 0) {
+    const cli::Format format = request.format.value_or(cli::Format::Text);
+    if (format != cli::Format::Text || request.HasExtraTables()) {
+        if (request.phrases > 0) {
             outcome.text = lexoscope::formats::FormatPhrases(format, report, buffered);
         } else if (format == cli::Format::Text) {
             outcome.text = lexoscope::formats::FieldTableText(buffers.table, details, buffered);
         } else {
             outcome.text = lexoscope::formats::FormatTable(format, report, buffered);
         }
-        if (!options.output.empty()) {
+        if (!request.resultFile.empty()) {
             outcome.resultFile =
-                std::make_unique<lexoscope::ResultFileWriter>(options.output, outcome.text);
+                std::make_unique<lexoscope::ResultFileWriter>(request.resultFile, outcome.text);
         }
         return outcome;
     }
-    if (!options.output.empty()) {
+    if (!request.resultFile.empty()) {
         std::string bytes = lexoscope::ResultFileBytes(buffers.table);
-        if (options.format) {
+        if (request.format) {
             // --format text: the file as stdout shows it.
             bytes = lexoscope::formats::TextTable(buffers.table.RowTexts(), report, buffered);
         }
-        outcome.resultFile = std::make_unique<lexoscope::ResultFileWriter>(options.output, bytes);
+        outcome.resultFile =
+            std::make_unique<lexoscope::ResultFileWriter>(request.resultFile, bytes);
     }
-    switch (options.stage) {
+    switch (request.stage) {
         case cli::Stage::Fragments:
             outcome.text = Lines(buffers.fragments.Lines(), buffered);
             break;
         case cli::Stage::Words:
-            outcome.text = Lines(options.unicode
-                                     ? lexoscope::BuildUnicodeWordList(
-                                           codePage, buffers.fragments.Lines(), options.ignoreList)
-                                     : lexoscope::BuildWordList(codePage, buffers.fragments.Lines(),
-                                                                options.ignoreList),
-                                 buffered);
+            outcome.text =
+                Lines(request.IsUnicode()
+                          ? lexoscope::BuildUnicodeWordList(codePage, buffers.fragments.Lines(),
+                                                            request.ignoreListPath)
+                          : lexoscope::BuildWordList(codePage, buffers.fragments.Lines(),
+                                                     request.ignoreListPath),
+                      buffered);
             break;
         case cli::Stage::Table:
             outcome.text =
@@ -326,7 +315,7 @@ int RunFailure(const std::string& message) {
 // minified pages have; the Unicode reading has no such limit.
 int RunFailure(const std::string& message, const cli::Options& options) {
     const int status = RunFailure(message);
-    if (!options.unicode && message == "Line too long") {
+    if (!options.request.IsUnicode() && message == "Line too long") {
         std::cerr << "lexoscope-cli: --unicode reads pages with lines of any length\n";
     }
     return status;
@@ -386,14 +375,17 @@ int Main(int argc, char** argv) {
 
     // Ctrl-C, a closed pipe and the like leave no half-saved result file.
     lexoscope::RemoveResultTemporaryOnSignals();
-    std::string codePageName =
-        options.codePage.empty() ? CodePage::DefaultName() : options.codePage;
+    if (options.request.codePageName.empty()) {
+        options.request.codePageName = CodePage::DefaultName();
+    }
     Outcome outcome;
     try {
-        const CodePage codePage = CodePage::Open(codePageName);
+        const CodePage codePage = CodePage::Open(options.request.codePageName);
         const std::string contextWord =
-            options.context.empty() ? std::string()
-                                    : cli::ContextWord(options.context, codePage, options.unicode);
+            options.request.contextWord.empty()
+                ? std::string()
+                : cli::ContextWord(options.request.contextWord,
+                                   options.request.ReadingWith(codePage));
         try {
             outcome = Run(options, codePage, contextWord);
         } catch (const cli::FilesNotRead&) {

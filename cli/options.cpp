@@ -261,10 +261,55 @@ std::string Why(const CLI::ParseError& error, const CLI::App& app,
     return error.what();
 }
 
+// The rule a request breaks, in the words of the command line.
+std::string UsageMessage(lexoscope::RequestConflict conflict) {
+    using enum lexoscope::RequestConflict;
+    switch (conflict) {
+        case FileListWithResultFile:
+            return "--list saves no table: -o does not go with it";
+        case FileListWithFormat:
+            return "--list prints no table: --format does not go with it";
+        case FormatWithStage:
+            return "--format writes the table: it does not go with --stage";
+        case PerPageWithStage:
+            return "--per-page goes with the table: it does not go with --stage";
+        case FileListWithPerPage:
+            return "--list prints no table: --per-page does not go with it";
+        case ReportLanguageWithoutHtml:
+            return "--lang goes with --format html";
+        case ContextWidthWithoutWord:
+            return "--width goes with --context";
+        case ContextWithFileList:
+            return "--list prints no table: --context does not go with it";
+        case ContextWithStage:
+            return "--context does not go with --stage";
+        case ContextWithFormat:
+            return "--context prints text or json, no other --format";
+        case ContextWithPerPage:
+            return "--per-page does not go with --context";
+        case DropRepeatedWithoutChecked:
+            return "--drop-repeated goes with --checked";
+        case LeftOutWordsWithStage:
+            return "--drop-repeated and --stopwords change the table: they do not go with --stage";
+        case ExtraTablesWithTableLess:
+            return "--phrases and --by-field write a table: they go with neither --list, --stage "
+                   "nor --per-page";
+        case ExtraTablesWithContext:
+            return "--context lists a word's group: --phrases and --by-field do not go with it";
+    }
+    return "the options do not go together";
+}
+
 }  // namespace
 
 Options ParseOptions(const std::vector<std::string>& args) {
     Options options;
+    lexoscope::RunRequest& request = options.request;
+    std::vector<std::string> files;
+    std::string folder;
+    std::string mask = lexoscope::kDefaultMask;
+    bool subfolders = false;
+    bool unicode = false;
     std::string stage;
     std::string format;
     std::string threads;
@@ -276,25 +321,25 @@ Options ParseOptions(const std::vector<std::string>& args) {
     app.allow_extras(false);
     app.add_flag("-h,--help", options.help);
     app.add_flag("--version", options.version);
-    app.add_flag("--checked", options.checked);
-    CLI::Option* dir = app.add_option("--dir", options.dir);
-    CLI::Option* mask = app.add_option("--mask", options.mask);
-    CLI::Option* subdirs = app.add_flag("--subdirs", options.subdirs);
-    CLI::Option* list = app.add_flag("--list", options.list);
+    app.add_flag("--checked", request.checked);
+    CLI::Option* dir = app.add_option("--dir", folder);
+    CLI::Option* maskGiven = app.add_option("--mask", mask);
+    CLI::Option* subdirs = app.add_flag("--subdirs", subfolders);
+    CLI::Option* list = app.add_flag("--list", request.fileListOnly);
     CLI::Option* null = app.add_flag("-0,--null", options.null);
-    app.add_flag("--keywords", options.keywords);
-    app.add_flag("--unicode", options.unicode,
+    app.add_flag("--keywords", request.keywords);
+    app.add_flag("--unicode", unicode,
                  "read pages as Unicode: every script and encoding, lines of any length");
-    app.add_option("--codepage", options.codePage);
-    CLI::Option* ignoreList = app.add_option("--ignore-list", options.ignoreList);
+    app.add_option("--codepage", request.codePageName);
+    CLI::Option* ignoreList = app.add_option("--ignore-list", request.ignoreListPath);
     app.add_option("--stage", stage);
     CLI::Option* formatGiven = app.add_option("--format", format);
-    app.add_flag("--per-page", options.perPage);
+    app.add_flag("--per-page", request.perPage);
     CLI::Option* languageGiven = app.add_option("--lang", language);
-    CLI::Option* output = app.add_option("-o,--output", options.output);
+    app.add_option("-o,--output", request.resultFile);
     CLI::Option* threadsGiven = app.add_option("--threads", threads);
     app.add_flag("-q,--quiet", options.quiet);
-    CLI::Option* contextGiven = app.add_option("--context", options.context);
+    CLI::Option* contextGiven = app.add_option("--context", request.contextWord);
     std::string width;
     CLI::Option* widthGiven = app.add_option("--width", width);
     std::string dropShare;
@@ -302,8 +347,8 @@ Options ParseOptions(const std::vector<std::string>& args) {
     std::string stopWords;
     CLI::Option* stopWordsGiven = app.add_option("--stopwords", stopWords);
     CLI::Option* phrasesGiven = app.add_option("--phrases", phrases);
-    app.add_flag("--by-field", options.byField);
-    app.add_option("FILE", options.files);
+    app.add_flag("--by-field", request.byField);
+    app.add_option("FILE", files);
     for (CLI::Option* option : app.get_options()) {
         // A flag is given or not: --checked=yes is a mistake, not "true".
         option->disable_flag_override();
@@ -325,112 +370,83 @@ Options ParseOptions(const std::vector<std::string>& args) {
         return options;
     }
     if (!stage.empty()) {
-        options.stage = ParseStage(stage);
+        request.stage = ParseStage(stage);
     }
     if (formatGiven->count() > 0) {
-        options.format = ParseFormat(format);
+        request.format = ParseFormat(format);
     }
     if (threadsGiven->count() > 0) {
-        options.threads = ParseThreads(threads);
+        request.threads = ParseThreads(threads);
     }
     if (languageGiven->count() > 0) {
-        options.language = ParseLanguage(language);
+        request.reportLanguage = ParseLanguage(language);
     }
     if (dropRepeated->count() > 0) {
-        options.dropRepeatedShare = ParseShare(dropShare);
+        request.dropRepeatedShare = ParseShare(dropShare);
     }
     if (stopWordsGiven->count() > 0) {
         try {
-            options.stopWords = lexoscope::ParseStopWordChoice(stopWords);
+            request.stopWords = lexoscope::ParseStopWordChoice(stopWords);
         } catch (const lexoscope::Error& error) {
             throw UsageError(error.what());
         }
     }
     if (phrasesGiven->count() > 0) {
-        options.phrases = ParsePhraseWords(phrases);
+        request.phrases = ParsePhraseWords(phrases);
     }
-    options.ignoreListNamed = ignoreList->count() > 0;
+    request.ignoreListRequired = ignoreList->count() > 0;
+    request.readingKind =
+        unicode ? lexoscope::Reading::Kind::Unicode : lexoscope::Reading::Kind::CodePage;
     const bool dirGiven = dir->count() > 0;
     const bool dirOnlyGiven =
-        mask->count() > 0 || subdirs->count() > 0 || list->count() > 0 || null->count() > 0;
-    if (dirGiven && !options.files.empty()) {
+        maskGiven->count() > 0 || subdirs->count() > 0 || list->count() > 0 || null->count() > 0;
+    if (dirGiven && !files.empty()) {
         throw UsageError("give either FILEs or --dir, not both");
     }
     if (!dirGiven && dirOnlyGiven) {
         throw UsageError("--mask, --subdirs, --list and --null go with --dir");
     }
-    if (options.null && !options.list) {
+    if (options.null && !request.fileListOnly) {
         throw UsageError("--null goes with --list");
     }
-    if (options.list && output->count() > 0) {
-        throw UsageError("--list saves no table: -o does not go with it");
+    if (dirGiven) {
+        request.folder = lexoscope::FolderChoice{folder, mask, subfolders};
     }
-    if (options.list && options.format) {
-        throw UsageError("--list prints no table: --format does not go with it");
+    for (const std::string& file : files) {
+        request.entries.push_back({file, true});
     }
-    if (options.format && options.stage != Stage::Table) {
-        throw UsageError("--format writes the table: it does not go with --stage");
-    }
-    if (options.perPage && options.stage != Stage::Table) {
-        throw UsageError("--per-page goes with the table: it does not go with --stage");
-    }
-    if (options.perPage && options.list) {
-        throw UsageError("--list prints no table: --per-page does not go with it");
-    }
-    if (options.language && options.format != Format::Html) {
-        throw UsageError("--lang goes with --format html");
-    }
+    // A value that cannot be read is told before the rules from the width's
+    // on (RequestConflict's order), where the command line has always told it.
+    std::optional<UsageError> badValue;
     if (widthGiven->count() > 0) {
-        options.width = ParseWidth(width);
-    }
-    if (contextGiven->count() > 0) {
-        if (options.context.empty()) {
-            throw UsageError("--context needs a word");
+        try {
+            request.contextWidth = ParseWidth(width);
+        } catch (const UsageError& error) {
+            badValue = error;
         }
-        if (options.list) {
-            throw UsageError("--list prints no table: --context does not go with it");
-        }
-        if (options.stage != Stage::Table) {
-            throw UsageError("--context does not go with --stage");
-        }
-        if (options.format && options.format != Format::Text && options.format != Format::Json) {
-            throw UsageError("--context prints text or json, no other --format");
-        }
-        if (options.perPage) {
-            throw UsageError("--per-page does not go with --context");
-        }
-    } else if (widthGiven->count() > 0) {
-        throw UsageError("--width goes with --context");
     }
-    if (options.dropRepeatedShare > 0 && !options.checked) {
-        throw UsageError("--drop-repeated goes with --checked");
+    if (!badValue && contextGiven->count() > 0 && request.contextWord.empty()) {
+        badValue = UsageError("--context needs a word");
     }
-    if ((options.dropRepeatedShare > 0 || !options.stopWords.Empty()) &&
-        options.stage != Stage::Table) {
-        throw UsageError(
-            "--drop-repeated and --stopwords change the table: they do not go "
-            "with --stage");
+    const std::optional<lexoscope::RequestConflict> conflict = request.Validate();
+    if (badValue &&
+        (!conflict || *conflict >= lexoscope::RequestConflict::ContextWidthWithoutWord)) {
+        throw *badValue;
     }
-    if ((options.phrases > 0 || options.byField) &&
-        (options.list || options.stage != Stage::Table || options.perPage)) {
-        throw UsageError(
-            "--phrases and --by-field write a table: they go with neither --list, --stage nor "
-            "--per-page");
-    }
-    if (options.phrases > 0 && options.byField) {
+    if ((!conflict || *conflict == lexoscope::RequestConflict::ExtraTablesWithContext) &&
+        request.phrases > 0 && request.byField) {
         throw UsageError("--by-field splits the word table: it does not go with --phrases");
     }
-    if ((options.phrases > 0 || options.byField) && !options.context.empty()) {
-        throw UsageError(
-            "--context lists a word's group: --phrases and --by-field do not go with it");
+    if (conflict) {
+        throw UsageError(UsageMessage(*conflict));
     }
-    if (!dirGiven && options.files.empty()) {
+    if (!dirGiven && files.empty()) {
         throw UsageError("no FILE given");
     }
-    if (!options.checked && options.files.size() > 1) {
+    if (!request.checked && files.size() > 1) {
         throw UsageError("several FILEs need --checked");
     }
-    if (dirGiven && options.dir.empty()) {
+    if (dirGiven && folder.empty()) {
         throw UsageError("--dir needs a folder");
     }
     return options;

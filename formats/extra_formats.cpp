@@ -100,7 +100,7 @@ std::vector<ExtraTable> ExtraTablesOf(const RunReport& report,
     if (report.details.Phrases()) {
         tables.push_back(PhrasesTable(report, *report.details.Phrases(), bufferText));
     }
-    if (report.byField) {
+    if (report.request.byField) {
         tables.push_back(FieldsTable(report, bufferText));
     }
     return tables;

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "core/runs/table_format.h"
+
 namespace lexoscope::formats {
 
-// How the table leaves the program: Text is the classic key=value form.
-enum class Format { Text, Tsv, Csv, Json, Html };
-
-// The language of the HTML report's own texts.
-enum class ReportLanguage { English, Russian };
+// The formats are the ones a run request names.
+using Format = lexoscope::TableFormat;
+using ReportLanguage = lexoscope::ReportLanguage;
 
 }  // namespace lexoscope::formats

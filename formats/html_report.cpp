@@ -208,7 +208,8 @@ std::string GroupsSection(const RunReport& report, const lexoscope::BufferText& 
             HeaderCell(texts.group, "text") + HeaderCell(texts.count, "number") +
             HeaderCell(texts.share, "number") + HeaderCell(texts.pages, "number") +
             HeaderCell(texts.members, nullptr) +
-            (report.perPage ? HeaderCell(texts.where, nullptr) : "") + "</tr></thead>\n<tbody>\n";
+            (report.request.perPage ? HeaderCell(texts.where, nullptr) : "") +
+            "</tr></thead>\n<tbody>\n";
     for (const GroupDetail& group : details.Groups()) {
         const double share = Share(group, details.Totals().words);
         html += "<tr><td class=\"head\">" + Isolated(bufferText.ToUtf8(group.head)) + "</td>" +
@@ -222,7 +223,7 @@ std::string GroupsSection(const RunReport& report, const lexoscope::BufferText& 
                     std::to_string(group.members[i].count) + "</span></span>";
         }
         html += "</td>";
-        if (report.perPage) {
+        if (report.request.perPage) {
             html += "<td class=\"where\"><ul>";
             for (const lexoscope::PageCount& page : group.pages) {
                 html += "<li><span class=\"page\">" + Isolated(details.Pages()[page.page]) +

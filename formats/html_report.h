@@ -11,7 +11,7 @@ namespace lexoscope::formats {
 // The run as one self-contained HTML page in report.language: the totals, a
 // bar chart of the most frequent groups (inline SVG), the table of every
 // group, sortable by a click on a column header (inline script), with the
-// pages of each group when report.perPage is set, then report.extraTables.
+// pages of each group when report.request.perPage is set, then report.extraTables.
 // Nothing in it reaches out to the network: its styles, script and chart are
 // inline and its content security policy allows nothing else (the style sheet
 // and the script by their hashes). Page names and words are in <bdi>.

@@ -42,7 +42,7 @@ using Row = std::vector<std::string>;
 std::vector<Row> Rows(const RunReport& report, const lexoscope::BufferText& bufferText) {
     const lexoscope::GroupDetails& details = report.details;
     std::vector<Row> rows;
-    if (report.perPage) {
+    if (report.request.perPage) {
         rows.push_back({"group", "page", "count"});
         for (const GroupDetail& group : details.Groups()) {
             for (const lexoscope::PageCount& page : group.pages) {
@@ -53,14 +53,14 @@ std::vector<Row> Rows(const RunReport& report, const lexoscope::BufferText& buff
         return rows;
     }
     rows.push_back({"group", "count", "share", "pages", "members"});
-    if (report.byField) {
+    if (report.request.byField) {
         AppendFieldHeader(rows.back());
     }
     for (const GroupDetail& group : details.Groups()) {
         rows.push_back({bufferText.ToUtf8(group.head), std::to_string(group.count),
                         ShareText(Share(group, details.Totals().words)),
                         std::to_string(group.pages.size()), MembersText(group, bufferText)});
-        if (report.byField) {
+        if (report.request.byField) {
             AppendFieldCounts(rows.back(), group);
         }
     }
@@ -139,10 +139,10 @@ std::string Json(const RunReport& report, const lexoscope::BufferText& bufferTex
             {"pages", group.pages.size()},
             {"members", std::move(members)},
         };
-        if (report.byField) {
+        if (report.request.byField) {
             entry["fields"] = FieldsJson(group);
         }
-        if (report.perPage) {
+        if (report.request.perPage) {
             Json pages = Json::array();
             for (const lexoscope::PageCount& page : group.pages) {
                 pages.push_back({{"page", details.Pages()[page.page]}, {"count", page.count}});
@@ -172,7 +172,7 @@ std::string TextTable(const std::vector<std::string>& rowTexts, const RunReport&
     for (std::size_t row = 0; row < rowTexts.size(); ++row) {
         // Words may hold control characters: they are shown, not obeyed.
         text += TerminalText(bufferText.ToUtf8(rowTexts[row])) + "\n";
-        if (!report.perPage || row >= groups.size()) {
+        if (!report.request.perPage || row >= groups.size()) {
             continue;
         }
         for (const lexoscope::PageCount& page : groups[row].pages) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/reading/buffer_text.h"
+#include "core/runs/run_request.h"
 #include "core/tables/group_details.h"
 #include "formats/format.h"
 
@@ -28,8 +29,9 @@ struct RunReport {
     std::int64_t pagesRead = 0;
     std::int64_t pagesPassedOver = 0;
     const lexoscope::GroupDetails& details;
-    bool perPage = false;
-    bool byField = false;  // each group's counts by field besides
+    // What the run was asked for: the pages of each group (perPage), each
+    // group's counts by field besides (byField).
+    const lexoscope::RunRequest& request;
     // The HTML report's own texts.
     ReportLanguage language = ReportLanguage::English;
     std::vector<ExtraTable> extraTables;
@@ -40,7 +42,7 @@ struct RunReport {
 std::string FormatTable(Format format, const RunReport& report,
                         const lexoscope::BufferText& bufferText);
 
-// The classic rows (in the code page), each followed, when report.perPage is
+// The classic rows (in the code page), each followed, when report.request.perPage is
 // set, by the group's pages as indented "page: count" lines; in UTF-8, for a
 // terminal: control characters in words escaped, page names quoted as
 // ListedName does.

@@ -30,12 +30,17 @@ std::unique_ptr<GroupDetails> DetailsOf(const std::vector<Page>& pages) {
     return details;
 }
 
-// A report of one page read, in English, without the pages of each group.
-RunReport ReportOf(const GroupDetails& details) {
+const lexoscope::RunRequest kWithoutPages{};
+const lexoscope::RunRequest kPerPage{.perPage = true};
+
+// A report of one page read, in English, without the pages of each group
+// unless the request asks for them.
+RunReport ReportOf(const GroupDetails& details,
+                   const lexoscope::RunRequest& request = kWithoutPages) {
     return {.pagesRead = 1,
             .pagesPassedOver = 0,
             .details = details,
-            .perPage = false,
+            .request = request,
             .language = ReportLanguage::English,
             .extraTables = {}};
 }
@@ -90,9 +95,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(HtmlReportTest, HostilePageNamesAndWordsStayText) {
     const std::string page = "</td><script>alert(\"x\")</script>&amp;.html";
     const auto details = DetailsOf({{page, Times("AT&T", 3)}, {"b'\"c.html", Times("<b>bold", 3)}});
-    RunReport report = ReportOf(*details);
+    RunReport report = ReportOf(*details, kPerPage);
     report.pagesRead = 2;
-    report.perPage = true;
     const std::string html = HtmlReport(report, testing::Cp1252());
     // The report's own script is the only one.
     EXPECT_EQ(Occurrences(html, "<script"), 1u);
@@ -112,11 +116,11 @@ TEST(HtmlReportTest, IsolatesTheDirectionOfEveryNameAndWord) {
     const std::string rlo = "\xE2\x80\xAE";  // U+202E
     const auto details = DetailsOf(
         {{"a" + rlo + "b.html", Times("gar" + rlo + "den", 3)}, {"c.html", Times("gardens", 3)}});
-    RunReport report = ReportOf(*details);
-    report.perPage = true;
+    RunReport report = ReportOf(*details, kPerPage);
     report.extraTables = {{"Phrases", {{"phrase", false}}, {{"x" + rlo + "y"}}}};
     // The words of a Unicode run, which may hold it.
-    const std::string html = HtmlReport(report, BufferText(testing::Cp1252(), true));
+    const std::string html =
+        HtmlReport(report, BufferText(lexoscope::Reading::Unicode(testing::Cp1252())));
     EXPECT_NE(html.find("<td class=\"head\"><bdi>gar" + rlo + "den</bdi></td>"), std::string::npos);
     EXPECT_NE(html.find("<span class=\"member\"><bdi>gar" + rlo + "den</bdi> <span class=\"n\">3"),
               std::string::npos);
@@ -160,8 +164,7 @@ class HtmlReportLanguageTest : public ::testing::TestWithParam<LanguageCase> {};
 
 TEST_P(HtmlReportLanguageTest, SpeaksTheLanguageGiven) {
     const auto details = DetailsOf({{"a.html", Times("garden", 3)}});
-    RunReport report = ReportOf(*details);
-    report.perPage = true;
+    RunReport report = ReportOf(*details, kPerPage);
     report.language = GetParam().language;
     const std::string html = HtmlReport(report, testing::Cp1252());
     for (const std::string& text : GetParam().texts) {
