@@ -79,22 +79,27 @@ bool TimeCheckedRun(const std::string& folder, unsigned threads, unsigned runs,
         Buffers buffers(Cp1251());
         GroupDetails groupDetails;
         DroppedFragments dropped;
-        const RunSettings settings{.codePage = Cp1251(),
-                                   .keywords = false,
-                                   .ignoreListPath = "",
-                                   .details = details ? &groupDetails : nullptr,
-                                   .dropRepeatedShare = extras.dropRepeatedShare,
-                                   .dropped = &dropped,
-                                   .phrases = extras.phrases,
-                                   .byField = extras.byField};
+        RunRequest request{.checked = true,
+                           .entries = entries,
+                           .keywords = false,
+                           .ignoreListPath = "",
+                           .dropRepeatedShare = extras.dropRepeatedShare,
+                           .phrases = extras.phrases,
+                           .byField = extras.byField,
+                           .threads = threads,
+                           .details = details};
         CheckedRunTimes times;
         CheckedRunOptions options;
-        options.threads = threads;
         options.times = &times;
         options.publishSpellingsAfter = publishAfter;
         const auto start = std::chrono::steady_clock::now();
         const std::clock_t cpuStart = std::clock();
-        RunCheckedPages(entries, settings, buffers, options);
+        RunCheckedPages(request,
+                        {.codePage = Cp1251(),
+                         .buffers = buffers,
+                         .details = &groupDetails,
+                         .dropped = &dropped},
+                        options);
         const double cpu = static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC;
         const double wall =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

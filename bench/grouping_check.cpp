@@ -243,15 +243,14 @@ bool CompareGroupingOfFile(const std::string& path, bool withReference) {
 bool ComparePages(const std::string& folder) {
     const std::vector<std::string> paths = PagesOf(folder);
     // No ignore list at first: the empty path names no file.
-    const RunSettings settings{.codePage = Cp1251(), .keywords = false, .ignoreListPath = ""};
+    const RunRequest request{.keywords = false, .ignoreListPath = ""};
     Buffers buffers(Cp1251());
     const Seconds runSeconds = SecondsOf([&] {
-        RunCheckedFiles(
-            paths.size(),
-            [&](std::size_t i) {
-                return FileEntry{paths[i], true};
-            },
-            {}, settings, buffers);
+        RunCheckedFiles(paths.size(),
+                        [&](std::size_t i) {
+                            return FileEntry{paths[i], true};
+                        },
+                        {}, request, {.codePage = Cp1251(), .buffers = buffers});
     });
     const std::vector<std::string>& fragments = buffers.fragments.Lines();
     const std::vector<std::string> words = ReferenceWordList(fragments, {});

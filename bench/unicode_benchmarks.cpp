@@ -57,13 +57,16 @@ void BM_CheckedRunReading(benchmark::State& state) {
     const Pages& pages = TestPages();
     const bool unicode = state.range(0) == 1;
     const bool codePage = state.range(0) == 2;
-    RunSettings settings{
-        .codePage = Cp1251(), .keywords = false, .unicode = unicode, .ignoreListPath = ""};
-    CheckedRunOptions options;
-    options.threads = 1;
+    const RunRequest request{
+        .checked = true,
+        .entries = codePage ? pages.codePage : pages.utf8,
+        .readingKind = unicode ? Reading::Kind::Unicode : Reading::Kind::CodePage,
+        .keywords = false,
+        .ignoreListPath = "",
+        .threads = 1};
     for (auto _ : state) {
         Buffers buffers(Cp1251());
-        RunCheckedPages(codePage ? pages.codePage : pages.utf8, settings, buffers, options);
+        RunCheckedPages(request, {.codePage = Cp1251(), .buffers = buffers});
         benchmark::DoNotOptimize(buffers.table.Count());
     }
     state.SetLabel(unicode    ? "unicode, utf-8 pages"

@@ -25,20 +25,20 @@ using namespace lexoscope;
 constexpr std::size_t kMostPages = 4;
 
 // What a run left, as texts that compare whole.
-std::vector<std::string> Outcome(const std::vector<FileEntry>& entries, const RunSettings& settings,
-                                 unsigned threads) {
+std::vector<std::string> Outcome(const RunRequest& request, unsigned threads) {
     GroupDetails details;
     DroppedFragments dropped;
-    RunSettings run = settings;
-    run.details = &details;
-    run.dropped = &dropped;
-    Buffers buffers(settings.codePage);
+    RunRequest run = request;
+    run.threads = threads;
+    Buffers buffers(testing::Cp1251());
     CheckedRunOptions options;
-    options.threads = threads;
     options.publishSpellingsAfter = 1;  // tables that lag behind as often as can be
     std::vector<std::string> texts;
     try {
-        RunCheckedPages(entries, run, buffers, options);
+        RunCheckedPages(run, {.codePage = testing::Cp1251(),
+                              .buffers = buffers,
+                              .details = &details,
+                              .dropped = &dropped});
     } catch (const Error& error) {
         // "Line too long" and the like are answers, not faults.
         return {std::string("error: ") + error.what()};
@@ -72,16 +72,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::uint8_t choice = data[0];
     const int share = data[1] % 101;  // 0: nothing left out
     const int phrases = (choice & 3) == 2 || (choice & 3) == 3 ? choice & 3 : 0;
-    RunSettings settings{.codePage = testing::Cp1251(),
-                         .keywords = (choice & 4) != 0,
-                         .unicode = (choice & 8) != 0,
-                         .ignoreListPath = fuzz::kNoIgnoreList,
-                         .dropRepeatedShare = share,
-                         .phrases = phrases,
-                         // As the command line has it: not both.
-                         .byField = phrases == 0 && (choice & 16) != 0};
-
-    std::vector<FileEntry> entries;
+    RunRequest request{
+        .checked = true,
+        .readingKind = (choice & 8) != 0 ? Reading::Kind::Unicode : Reading::Kind::CodePage,
+        .keywords = (choice & 4) != 0,
+        .ignoreListPath = fuzz::kNoIgnoreList,
+        .dropRepeatedShare = share,
+        .phrases = phrases,
+        // As the command line has it: not both.
+        .byField = phrases == 0 && (choice & 16) != 0,
+        .details = true};
+    std::vector<FileEntry>& entries = request.entries;
     std::string_view rest = fuzz::AsText(data + 2, size - 2);
     for (std::size_t page = 0; page < kMostPages; ++page) {
         const auto [text, after] =
@@ -94,12 +95,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     }
 
-    const std::vector<std::string> one = Outcome(entries, settings, 1);
-    const std::vector<std::string> two = Outcome(entries, settings, 2);
+    const std::vector<std::string> one = Outcome(request, 1);
+    const std::vector<std::string> two = Outcome(request, 2);
     if (one != two) {
         std::abort();
     }
-    if (settings.unicode) {
+    if (request.IsUnicode()) {
         for (const std::string& text : one) {
             if (!IsValidUtf8(text)) {
                 std::abort();

@@ -33,22 +33,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Buffers buffers(codePage);
     try {
         RunCheckedFiles(1, entryAt, {},
-                        {.codePage = codePage,
-                         .keywords = size % 2 == 1,
-                         .ignoreListPath = fuzz::kNoIgnoreList},
-                        buffers);
+                        {.keywords = size % 2 == 1, .ignoreListPath = fuzz::kNoIgnoreList},
+                        {.codePage = codePage, .buffers = buffers});
     } catch (const Error&) {
         // "Line too long" and the like are answers, not faults.
     }
 
-    const RunSettings unicode{.codePage = codePage,
-                              .keywords = size % 2 == 1,
-                              .unicode = true,
-                              .ignoreListPath = fuzz::kNoIgnoreList};
+    const RunRequest unicode{.entries = {{path, true}},
+                             .readingKind = Reading::Kind::Unicode,
+                             .keywords = size % 2 == 1,
+                             .ignoreListPath = fuzz::kNoIgnoreList};
     Buffers single(codePage);
-    RunSingleFile(path, unicode, single);
+    RunSingleFile(unicode, {.codePage = codePage, .buffers = single});
     Buffers checked(codePage);
-    RunCheckedFiles(1, entryAt, {}, unicode, checked);
+    RunCheckedFiles(1, entryAt, {}, unicode, {.codePage = codePage, .buffers = checked});
     if (single.table.RowTexts() != checked.table.RowTexts() ||
         single.fragments.Lines() != checked.fragments.Lines() ||
         !AllUtf8(single.fragments.Lines()) || !AllUtf8(single.table.RowTexts()) ||

@@ -13,11 +13,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string& path = fuzz::ScratchFile(fuzz::AsText(data, size));
     Buffers buffers(codePage);
     try {
-        RunSingleFile(path,
-                      {.codePage = codePage,
+        RunSingleFile({.entries = {{path, true}},
                        .keywords = size % 2 == 1,
                        .ignoreListPath = fuzz::kNoIgnoreList},
-                      buffers);
+                      {.codePage = codePage, .buffers = buffers});
     } catch (const Error&) {
     }
     return 0;

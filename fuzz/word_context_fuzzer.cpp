@@ -23,18 +23,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool unicode = size % 4 >= 2;
     GroupDetails details;
     details.Follow(std::string(word));
-    RunSettings settings{.codePage = codePage,
-                         .keywords = size % 3 == 0,
-                         .unicode = unicode,
-                         .ignoreListPath = fuzz::kNoIgnoreList};
-    settings.details = &details;
+    const RunRequest request{
+        .checked = checked,
+        .entries = {{path, true}},
+        .readingKind = unicode ? Reading::Kind::Unicode : Reading::Kind::CodePage,
+        .keywords = size % 3 == 0,
+        .ignoreListPath = fuzz::kNoIgnoreList,
+        .threads = 1,
+        .details = true};
     Buffers buffers(codePage);
+    const RunPlaces places{.codePage = codePage, .buffers = buffers, .details = &details};
     try {
         if (checked) {
-            RunCheckedPages({{path, true}}, settings, buffers,
-                            {.threads = 1, .keepFragments = false, .onProgress = {}, .stop = {}});
+            RunCheckedPages(request, places,
+                            {.keepFragments = false, .onProgress = {}, .stop = {}});
         } else {
-            RunSingleFile(path, settings, buffers);
+            RunSingleFile(request, places);
         }
     } catch (const Error&) {
         return 0;  // "Line too long" and the like are answers, not faults
@@ -44,12 +48,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const std::vector<WordContext> contexts =
         FindWordContexts(*details.Followed(), details.Pages(),
-                         {.codePage = codePage,
-                          .keywords = settings.keywords,
+                         {.reading = request.ReadingWith(codePage),
+                          .keywords = request.keywords,
                           .ignoreListPath = fuzz::kNoIgnoreList,
-                          .reading = checked ? PageReading::Checked : PageReading::SingleFile,
-                          .width = size % 50,
-                          .unicode = unicode});
+                          .run = checked ? PageReading::Checked : PageReading::SingleFile,
+                          .width = size % 50});
     if (static_cast<std::int64_t>(contexts.size()) != details.Followed()->count) {
         std::fprintf(stderr, "%zu occurrences found, the group counted %lld\n", contexts.size(),
                      static_cast<long long>(details.Followed()->count));
