@@ -7,8 +7,10 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
+#include <functional>
 
 #include "core/words/stop_words.h"
 
@@ -29,6 +31,9 @@ struct OptionsTexts {
     const char* stopWordsOff;
     const char* stopWordsAuto;
     const char* stopWordsListed;
+    // Why an option cannot be chosen.
+    const char* checkedFilesOnly;
+    const char* notWithOthers;
 };
 
 const OptionsTexts kRussian = {
@@ -45,6 +50,8 @@ const OptionsTexts kRussian = {
     "нет",
     "по языку каждой страницы",
     "отмеченных языков",
+    "Только при подсчёте по отмеченным файлам",
+    "Не сочетается с выбранными параметрами",
 };
 
 const OptionsTexts kEnglish = {
@@ -61,6 +68,8 @@ const OptionsTexts kEnglish = {
     "off",
     "by each page's language",
     "of the checked languages",
+    "Only when counting the checked files",
+    "Does not go with the options chosen",
 };
 
 enum StopWordsChoice { kStopWordsOff, kStopWordsAuto, kStopWordsListed };
@@ -73,9 +82,9 @@ Widget* Named(Widget* widget, const char* name) {
 
 }  // namespace
 
-AnalysisOptionsDialog::AnalysisOptionsDialog(const AnalysisOptions& options, Language language,
-                                             QWidget* parent)
-    : QDialog(parent) {
+AnalysisOptionsDialog::AnalysisOptionsDialog(const AnalysisOptions& options, RunRequest request,
+                                             Language language, QWidget* parent)
+    : QDialog(parent), request_(std::move(request)), language_(language) {
     const OptionsTexts& texts = language == Language::Russian ? kRussian : kEnglish;
     setObjectName(QString::fromLatin1(options_control::kDialog));
     setWindowTitle(QString::fromUtf8(texts.title));
@@ -126,7 +135,8 @@ AnalysisOptionsDialog::AnalysisOptionsDialog(const AnalysisOptions& options, Lan
     form->addRow(QString::fromUtf8(texts.stopWords), stopWords_);
     form->addRow(QString(), languages_);
 
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    buttons_ = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    auto* buttons = buttons_;
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
@@ -139,12 +149,65 @@ AnalysisOptionsDialog::AnalysisOptionsDialog(const AnalysisOptions& options, Lan
     connect(dropRepeated_, &QCheckBox::toggled, this, &AnalysisOptionsDialog::EnableDependents);
     connect(stopWords_, &QComboBox::currentIndexChanged, this,
             &AnalysisOptionsDialog::EnableDependents);
+    connect(share_, &QSpinBox::valueChanged, this, &AnalysisOptionsDialog::EnableDependents);
+    connect(phrases_, &QComboBox::currentIndexChanged, this,
+            &AnalysisOptionsDialog::EnableDependents);
+    connect(byField_, &QCheckBox::toggled, this, &AnalysisOptionsDialog::EnableDependents);
+    connect(languages_, &QListWidget::itemChanged, this, &AnalysisOptionsDialog::EnableDependents);
     EnableDependents();
 }
 
 void AnalysisOptionsDialog::EnableDependents() {
-    share_->setEnabled(dropRepeated_->isChecked());
-    languages_->setEnabled(stopWords_->currentIndex() == kStopWordsListed);
+    RefuseWhatTheRulesForbid();
+    share_->setEnabled(dropRepeated_->isEnabled() && dropRepeated_->isChecked());
+    languages_->setEnabled(stopWords_->isEnabled() &&
+                           stopWords_->currentIndex() == kStopWordsListed);
+}
+
+std::optional<RequestConflict> AnalysisOptionsDialog::ConflictWith(
+    const AnalysisOptions& options) const {
+    RunRequest request = request_;
+    request.dropRepeatedShare = options.dropRepeatedShare;
+    request.phrases = options.phrases;
+    request.byField = options.byField;
+    request.stopWords =
+        options.stopWords.empty() ? StopWordChoice{} : ParseStopWordChoice(options.stopWords);
+    return request.Validate();
+}
+
+// Each option in turn, the others as chosen: one the rules refuse when on
+// is turned off and disabled, its tooltip telling why.
+void AnalysisOptionsDialog::RefuseWhatTheRulesForbid() {
+    if (refusing_)
+        return;
+    refusing_ = true;
+    const OptionsTexts& texts = language_ == Language::Russian ? kRussian : kEnglish;
+    const auto refuse = [&](QWidget* control, const std::optional<RequestConflict>& conflict,
+                            const std::function<void()>& turnOff) {
+        control->setEnabled(!conflict);
+        if (!conflict) {
+            control->setToolTip(QString());
+            return;
+        }
+        turnOff();
+        control->setToolTip(QString::fromUtf8(
+            *conflict == RequestConflict::DropRepeatedWithoutChecked ? texts.checkedFilesOnly
+                                                                     : texts.notWithOthers));
+    };
+    AnalysisOptions on = Chosen();
+    on.dropRepeatedShare = share_->value();
+    refuse(dropRepeated_, ConflictWith(on), [this] { dropRepeated_->setChecked(false); });
+    on = Chosen();
+    on.phrases = on.phrases > 0 ? on.phrases : 2;
+    refuse(phrases_, ConflictWith(on), [this] { phrases_->setCurrentIndex(0); });
+    on = Chosen();
+    on.byField = true;
+    refuse(byField_, ConflictWith(on), [this] { byField_->setChecked(false); });
+    on = Chosen();
+    on.stopWords = on.stopWords.empty() ? "auto" : on.stopWords;
+    refuse(stopWords_, ConflictWith(on), [this] { stopWords_->setCurrentIndex(kStopWordsOff); });
+    buttons_->button(QDialogButtonBox::Ok)->setEnabled(!ConflictWith(Chosen()));
+    refusing_ = false;
 }
 
 AnalysisOptions AnalysisOptionsDialog::Chosen() const {

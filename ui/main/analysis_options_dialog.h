@@ -1,12 +1,16 @@
 #pragma once
 
 #include <QDialog>
+#include <optional>
+
+#include "core/runs/run_request.h"
 
 #include "ui/dialogs/language.h"
 #include "ui/main/settings.h"
 
 class QCheckBox;
 class QComboBox;
+class QDialogButtonBox;
 class QListWidget;
 class QSpinBox;
 
@@ -26,16 +30,25 @@ inline constexpr const char* kLanguageList = "StopWordLanguages";
 // The counting options: left-out repeated fragments and their share,
 // phrases, the split by field and the stop words, each off at first. Opened
 // from the file list's pop-up menu; the caller stores what it was given back.
+// The options go into request: an option the request's rules refuse with the
+// others chosen (RunRequest::Validate) is turned off and cannot be chosen.
 class AnalysisOptionsDialog : public QDialog {
     Q_OBJECT
   public:
-    AnalysisOptionsDialog(const AnalysisOptions& options, Language language,
+    AnalysisOptionsDialog(const AnalysisOptions& options, RunRequest request, Language language,
                           QWidget* parent = nullptr);
 
     AnalysisOptions Chosen() const;
 
   private:
     void EnableDependents();
+    void RefuseWhatTheRulesForbid();
+    // The rule the request breaks with these options, if any.
+    std::optional<RequestConflict> ConflictWith(const AnalysisOptions& options) const;
+
+    RunRequest request_;
+    Language language_;
+    bool refusing_ = false;
 
     QCheckBox* dropRepeated_ = nullptr;
     QSpinBox* share_ = nullptr;
@@ -43,6 +56,7 @@ class AnalysisOptionsDialog : public QDialog {
     QCheckBox* byField_ = nullptr;
     QComboBox* stopWords_ = nullptr;
     QListWidget* languages_ = nullptr;
+    QDialogButtonBox* buttons_ = nullptr;
 };
 
 }  // namespace lexoscope::ui

@@ -88,9 +88,8 @@ class ProgressRelay {
 }  // namespace
 
 RunOutcome RunCheckedFilesInBackground(
-    std::vector<FileEntry> entries, const PageReading& reading,
-    const std::function<void(const CheckedFilesProgress&)>& onProgress, ResultTable& table,
-    const CheckedFilesJobOptions& options) {
+    RunRequest request, const std::function<void(const CheckedFilesProgress&)>& onProgress,
+    ResultTable& table, const CheckedFilesJobOptions& options) {
     // The caller's stop, or the application's end.
     std::stop_source stop;
     const std::stop_callback forwardStop(options.stop, [&stop] { stop.request_stop(); });
@@ -99,35 +98,30 @@ RunOutcome RunCheckedFilesInBackground(
     ResultTable result;
     RunDetails resultDetails;
     DroppedFragments dropped;
-    CodePage codePage = CodePage::Open(reading.codePageName);
+    CodePage codePage = CodePage::Open(request.codePageName);
     ProgressRelay relay(onProgress, options.progressInterval);
-    if (onProgress && !entries.empty()) {
-        relay.ShowNow({1, entries.size(), false});
+    if (onProgress && !request.entries.empty()) {
+        relay.ShowNow({1, request.entries.size(), false});
     }
+    const bool detailed = request.details && options.details != nullptr;
 
     std::unique_ptr<QThread> worker(QThread::create([&] {
         try {
             auto buffers = std::make_unique<Buffers>(codePage);
-            RunSettings settings{codePage};
-            settings.keywords = reading.keywords;
-            settings.unicode = reading.unicode;
-            auto details = options.details != nullptr ? std::make_unique<RunDetails>() : nullptr;
+            auto details = detailed ? std::make_unique<RunDetails>() : nullptr;
+            const RunPlaces places{.codePage = codePage,
+                                   .buffers = *buffers,
+                                   .details = details ? &details->groups : nullptr,
+                                   .dropped = &dropped};
             if (details) {
-                settings.details = &details->groups;
-                for (const FileEntry& entry : entries) {
+                for (const FileEntry& entry : request.entries) {
                     if (entry.checked) {
                         (PassesExistenceTest(entry.path) ? details->pagesRead
                                                          : details->pagesPassedOver) += 1;
                     }
                 }
             }
-            settings.dropRepeatedShare = options.dropRepeatedShare;
-            settings.stopWords = options.stopWords;
-            settings.phrases = options.phrases;
-            settings.byField = options.byField;
-            settings.dropped = &dropped;
             CheckedRunOptions runOptions;
-            runOptions.threads = options.threads;
             // The windows show the table alone after this run.
             runOptions.keepFragments = false;
             if (onProgress) {
@@ -136,7 +130,7 @@ RunOutcome RunCheckedFilesInBackground(
                 };
             }
             runOptions.stop = stop.get_token();
-            outcome = options.runner(entries, settings, *buffers, runOptions);
+            outcome = options.runner(request, places, runOptions);
             if (outcome == RunOutcome::Finished) {
                 result = std::move(buffers->table);
                 if (details) {
@@ -146,7 +140,10 @@ RunOutcome RunCheckedFilesInBackground(
             // Freeing the buffers and the list of a big run takes a while:
             // not on the GUI thread.
             buffers.reset();
-            entries = {};
+            request.entries = {};
+            if (outcome == RunOutcome::Finished && details) {
+                resultDetails.request = request;
+            }
         } catch (const std::bad_alloc&) {
             // The run names the page or step; this is what is left around it.
             error =

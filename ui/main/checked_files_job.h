@@ -8,6 +8,7 @@
 
 #include "core/reading/buffers.h"
 #include "core/runs/checked_run.h"
+#include "core/runs/run_request.h"
 #include "core/runs/runs.h"
 #include "ui/main/run_details.h"
 
@@ -25,38 +26,21 @@ struct CheckedFilesProgress {
 };
 
 // The core's run as the desktop calls it; RunCheckedPages but in tests.
-using CheckedPagesRunner =
-    std::function<RunOutcome(const std::vector<FileEntry>& entries, const RunSettings& settings,
-                             Buffers& buffers, const CheckedRunOptions& options)>;
-
-// How the run reads the pages: RunSettings without the code page itself,
-// which the run opens by name for its own use.
-struct PageReading {
-    std::string codePageName;
-    bool keywords = false;
-    bool unicode = false;
-};
+using CheckedPagesRunner = std::function<RunOutcome(
+    const RunRequest& request, const RunPlaces& places, const CheckedRunOptions& options)>;
 
 struct CheckedFilesJobOptions {
-    // Pages worked on at once; 0: as many as the machine has cores.
-    unsigned threads = 0;
     // A stop requested ends the run before its next entry, without a table.
     std::stop_token stop;
     CheckedPagesRunner runner = RunCheckedPages;
     // The least time between two calls of onProgress, in ms: the run reports
     // every entry, the window need not show them all.
     int progressInterval = 100;
-    // When set, the run gathers the details of its groups too; they arrive
-    // here with the table.
+    // When set and the request asks for details, the run gathers the
+    // details of its groups too; they arrive here with the table.
     RunDetails* details = nullptr;
-    // What the run leaves out besides the ignore list (RunSettings), and
-    // where it tells what it left out as repeated, once it has ended.
-    int dropRepeatedShare = 0;
-    StopWordChoice stopWords{};
+    // Where the run tells what it left out as repeated, once it has ended.
     DroppedFragments* dropped = nullptr;
-    // What the run counts into details besides the groups (RunSettings).
-    int phrases = 0;
-    bool byField = false;
 };
 
 // Runs the checked-files run on a worker thread, its pages in parallel, and
@@ -64,7 +48,7 @@ struct CheckedFilesJobOptions {
 // taking events (the caller keeps them from starting anything). onProgress
 // is called on the calling thread as the run moves on, at most once every
 // progressInterval ms, and always with the last step once it has begun. The
-// run has a code page (opened by reading.codePageName) and buffers of its own:
+// run has a code page (opened by request.codePageName) and buffers of its own:
 // nothing the windows read is touched until it has ended, when its result
 // table is moved into table. The run stops, leaving table empty, when
 // options.stop is requested or the application exits meanwhile. An error of
@@ -72,8 +56,7 @@ struct CheckedFilesJobOptions {
 //
 // This is the one place where the desktop program meets the run's threads.
 RunOutcome RunCheckedFilesInBackground(
-    std::vector<FileEntry> entries, const PageReading& reading,
-    const std::function<void(const CheckedFilesProgress&)>& onProgress, ResultTable& table,
-    const CheckedFilesJobOptions& options = {});
+    RunRequest request, const std::function<void(const CheckedFilesProgress&)>& onProgress,
+    ResultTable& table, const CheckedFilesJobOptions& options = {});
 
 }  // namespace lexoscope::ui

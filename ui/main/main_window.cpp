@@ -288,16 +288,27 @@ void MainWindow::EnableRunTableItems() {
     fieldCountsAction_->setEnabled(HasRunTable(details_->groups, RunTable::FieldCounts));
 }
 
-RunSettings MainWindow::CurrentRunSettings() const {
-    RunSettings settings{*codePage_};
-    settings.keywords = keywordsCheck_->isChecked();
-    settings.unicode = unicodeCheck_->isChecked();
-    const AnalysisOptions options = Settings().StoredAnalysisOptions();
-    if (!options.stopWords.empty())
-        settings.stopWords = ParseStopWordChoice(options.stopWords);
-    settings.phrases = options.phrases;
-    settings.byField = options.byField;
-    return settings;
+BufferText MainWindow::TableTexts() const {
+    return BufferText(resultTableModel_->RowsUtf8() ? Reading::Unicode(*codePage_)
+                                                    : Reading::OfCodePage(*codePage_));
+}
+
+RunRequest MainWindow::WindowRequest(bool checked) const {
+    RunRequest request;
+    request.checked = checked;
+    request.codePageName = codePage_->Name();
+    request.readingKind =
+        unicodeCheck_->isChecked() ? Reading::Kind::Unicode : Reading::Kind::CodePage;
+    request.keywords = keywordsCheck_->isChecked();
+    // The saved formats and the run tables read the details of every run.
+    request.details = true;
+    return request;
+}
+
+RunRequest MainWindow::CurrentRequest(bool checked) const {
+    RunRequest request = WindowRequest(checked);
+    Settings().StoredAnalysisOptions().ApplyTo(request);
+    return request;
 }
 
 void MainWindow::ShowDroppedStatus() {
@@ -312,7 +323,10 @@ void MainWindow::ShowAnalysisOptions() {
     Guarded([this] {
         if (busy_)
             return;
-        AnalysisOptionsDialog dialog(Settings().StoredAnalysisOptions(), language_, this);
+        // The options go to the checked-files run; the single-file run
+        // takes those its rules allow.
+        AnalysisOptionsDialog dialog(Settings().StoredAnalysisOptions(), WindowRequest(true),
+                                     language_, this);
         dialogs_->RunModal(dialog);
         if (dialog.result() == QDialog::Accepted)
             Settings().SetAnalysisOptions(dialog.Chosen());
@@ -331,9 +345,7 @@ void MainWindow::ShowRunTable(RunTable table) {
     Guarded([this, table] {
         if (busy_ || !HasRunTable(details_->groups, table))
             return;
-        RunTableDialog dialog(table, details_->groups,
-                              BufferText(*codePage_, resultTableModel_->RowsUtf8()), language_,
-                              this);
+        RunTableDialog dialog(table, details_->groups, TableTexts(), language_, this);
         dialogs_->RunModal(dialog);
     });
 }
@@ -350,15 +362,19 @@ void MainWindow::ShowSelectedFile() {
             folder_, fileListModel_->Item(static_cast<std::size_t>(selected.constFirst().row())));
         if (!PassesExistenceTest(path))
             return;
-        RunSettings settings = CurrentRunSettings();
+        RunRequest request = CurrentRequest(false);
+        request.entries = {{path, true}};
         // The table shows (and saves) its texts as this run leaves them, also
         // once the box has changed.
-        resultTableModel_->SetRowsUtf8(settings.unicode);
-        settings.details = &details_->groups;
+        resultTableModel_->SetRowsUtf8(request.IsUnicode());
         details_->pagesRead = 1;
         busy_ = true;
         try {
-            runs_.singleFile(path, settings, *buffers_);
+            details_->request = request;
+            runs_.singleFile(request, {.codePage = *codePage_,
+                                       .buffers = *buffers_,
+                                       .details = &details_->groups,
+                                       .dropped = nullptr});
         } catch (...) {
             busy_ = false;
             resultTableModel_->Reload();
@@ -408,30 +424,25 @@ void MainWindow::CountCheckedFiles() {
         progressWindow->ShowOver(this);
         progress_ = progressWindow.get();
         busy_ = true;
+        RunRequest request = CurrentRequest(true);
         // The window is disabled during the run: the list cannot change.
-        std::vector<FileEntry> entries;
-        entries.reserve(fileListModel_->Count());
+        request.entries.reserve(fileListModel_->Count());
         for (std::size_t row = 0; row < fileListModel_->Count(); ++row) {
-            entries.push_back(
+            request.entries.push_back(
                 {FullItemPath(folder_, fileListModel_->Item(row)), fileListModel_->IsChecked(row)});
         }
         const MainWindowTexts& texts = TextsFor(language_);
         const QLocale locale(language_ == Language::Russian ? QLocale::Russian : QLocale::English);
         ProgressWindow* shown = progressWindow.get();
-        const RunSettings settings = CurrentRunSettings();
-        resultTableModel_->SetRowsUtf8(settings.unicode);
-        const int share = Settings().StoredAnalysisOptions().dropRepeatedShare;
+        resultTableModel_->SetRowsUtf8(request.IsUnicode());
+        const bool dropsRepeated = request.dropRepeatedShare > 0;
         DroppedFragments dropped;
         CheckedFilesJobOptions jobOptions;
         jobOptions.runner = runs_.checkedPages;
         jobOptions.details = details_.get();
-        jobOptions.dropRepeatedShare = share;
         jobOptions.dropped = &dropped;
-        jobOptions.stopWords = settings.stopWords;
-        jobOptions.phrases = settings.phrases;
-        jobOptions.byField = settings.byField;
         const RunOutcome outcome = RunCheckedFilesInBackground(
-            std::move(entries), {codePage_->Name(), settings.keywords, settings.unicode},
+            std::move(request),
             [&](const CheckedFilesProgress& progress) {
                 shown->SetStep(progress.lastStep
                                    ? Text(texts.progressLastStep)
@@ -440,7 +451,7 @@ void MainWindow::CountCheckedFiles() {
                                               locale.toString(qulonglong(progress.count))));
             },
             buffers_->table, jobOptions);
-        if (share > 0 && outcome == RunOutcome::Finished)
+        if (dropsRepeated && outcome == RunOutcome::Finished)
             lastDropped_ = dropped;
     } catch (const std::exception& error) {
         restore();
@@ -459,8 +470,7 @@ void MainWindow::SaveTable() {
             this, SaveNameFilters(language_, resultTableModel_->RowsUtf8()));
         if (!path)
             return;
-        SaveTableAs(*path, buffers_->table, *details_,
-                    BufferText(*codePage_, resultTableModel_->RowsUtf8()), language_);
+        SaveTableAs(*path, buffers_->table, *details_, TableTexts(), language_);
     });
 }
 

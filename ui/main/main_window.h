@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "core/reading/buffer_text.h"
 #include "core/reading/buffers.h"
 #include "core/runs/runs.h"
 #include "core/text/codepage.h"
@@ -36,8 +37,8 @@ class ResultTableModel;
 // The core's runs as the main window calls them; tests put their own in
 // place to see what a run is given.
 struct AnalysisRuns {
-    std::function<void(const std::string& path, const RunSettings& settings, Buffers& buffers)>
-        singleFile = RunSingleFile;
+    std::function<void(const RunRequest& request, const RunPlaces& places)> singleFile =
+        RunSingleFile;
     CheckedPagesRunner checkedPages = RunCheckedPages;
 };
 
@@ -127,7 +128,12 @@ class MainWindow : public QWidget {
     void ApplyTexts(const MainWindowTexts& texts);
     void ScanDir(const std::string& folder);
     void ClearBuffers();
-    RunSettings CurrentRunSettings() const;
+    // The run the window's controls ask for, its files not yet given;
+    // CurrentRequest adds the stored counting options.
+    RunRequest WindowRequest(bool checked) const;
+    // The texts of the table as the run behind it left them.
+    BufferText TableTexts() const;
+    RunRequest CurrentRequest(bool checked) const;
     void ReportError(const std::exception& error);
     template <typename Body>
     void Guarded(Body&& body);

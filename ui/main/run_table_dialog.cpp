@@ -75,12 +75,14 @@ formats::ExtraTable WithCounts(formats::ExtraTable table, const GroupDetails& de
 
 formats::ExtraTable TableOf(RunTable table, const GroupDetails& details, const BufferText& texts,
                             Language language, const RunTableTexts& own) {
+    // The details alone tell what the run counted.
+    RunRequest counted;
+    counted.byField = details.HasFields();
     const formats::RunReport report{
         .pagesRead = 0,
         .pagesPassedOver = 0,
         .details = details,
-        .perPage = false,
-        .byField = details.HasFields(),
+        .request = counted,
         .language = language == Language::Russian ? formats::ReportLanguage::Russian
                                                   : formats::ReportLanguage::English,
         .extraTables = {},

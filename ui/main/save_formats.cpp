@@ -64,8 +64,7 @@ void SaveTableAs(const QString& path, const ResultTable& table, const RunDetails
         .pagesRead = details.pagesRead,
         .pagesPassedOver = details.pagesPassedOver,
         .details = details.groups,
-        .perPage = false,
-        .byField = details.groups.HasFields(),
+        .request = details.request,
         .language = language == Language::Russian ? formats::ReportLanguage::Russian
                                                   : formats::ReportLanguage::English,
         .extraTables = {},

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/words/stop_words.h"
 #include "ui/dialogs/maker.h"
 
 namespace lexoscope::ui {
@@ -83,6 +84,17 @@ Language Settings::InterfaceLanguage() const {
 
 void Settings::SetInterfaceLanguage(Language language) {
     store_.WriteInteger(setting::kLanguage, StoredLanguageValue(language));
+}
+
+void AnalysisOptions::ApplyTo(RunRequest& request) const {
+    request.dropRepeatedShare = dropRepeatedShare;
+    request.phrases = phrases;
+    request.byField = byField;
+    request.stopWords = stopWords.empty() ? StopWordChoice{} : ParseStopWordChoice(stopWords);
+    // The options are chosen for the checked files; a single file leaves
+    // out what its run cannot take.
+    if (request.Validate() == RequestConflict::DropRepeatedWithoutChecked)
+        request.dropRepeatedShare = 0;
 }
 
 AnalysisOptions Settings::StoredAnalysisOptions() const {

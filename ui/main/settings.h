@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "core/runs/run_request.h"
 #include "ui/dialogs/language.h"
 #include "ui/main/settings_store.h"
 
@@ -16,6 +17,11 @@ struct AnalysisOptions {
     bool byField = false;
     std::string stopWords{};  // "auto" or codes such as "de,en"; empty: off
     bool operator==(const AnalysisOptions&) const = default;
+
+    // Puts the options into a run's request; the repeated fragments only
+    // into a checked-files run's (RequestConflict::DropRepeatedWithoutChecked).
+    // Throws Error for stop words that are not stored as they should be.
+    void ApplyTo(RunRequest& request) const;
 };
 
 // The program's settings by meaning, over one opened key of the store. It

@@ -18,12 +18,13 @@ using lexoscope::CheckedRunOptions;
 using lexoscope::CheckedRunProgress;
 using lexoscope::CodePage;
 using lexoscope::FileEntry;
+using lexoscope::Reading;
 using lexoscope::ResultTable;
 using lexoscope::RunOutcome;
-using lexoscope::RunSettings;
+using lexoscope::RunPlaces;
+using lexoscope::RunRequest;
 using lexoscope::ui::CheckedFilesJobOptions;
 using lexoscope::ui::CheckedFilesProgress;
-using lexoscope::ui::PageReading;
 using lexoscope::ui::RunCheckedFilesInBackground;
 
 namespace {
@@ -61,14 +62,26 @@ std::vector<FileEntry> WritePages(const QString& folder, int count) {
     return entries;
 }
 
+// The checked-files run of the entries as the desktop asks for it.
+RunRequest Request(std::vector<FileEntry> entries, const std::string& codePageName,
+                   unsigned threads = 0, bool keywords = false, bool unicode = false) {
+    RunRequest request;
+    request.checked = true;
+    request.entries = std::move(entries);
+    request.codePageName = codePageName;
+    request.readingKind = unicode ? Reading::Kind::Unicode : Reading::Kind::CodePage;
+    request.keywords = keywords;
+    request.threads = threads;
+    return request;
+}
+
 ResultTable OnePageAtATime(const std::vector<FileEntry>& entries, const std::string& codePageName,
                            bool keywords) {
     const CodePage codePage = CodePage::Open(codePageName);
     Buffers buffers(codePage);
-    RunSettings settings{codePage};
-    settings.keywords = keywords;
-    lexoscope::RunCheckedFiles(
-        entries.size(), [&](std::size_t row) { return entries[row]; }, {}, settings, buffers);
+    lexoscope::RunCheckedFiles(entries.size(), [&](std::size_t row) { return entries[row]; }, {},
+                               Request({}, codePageName, 0, keywords),
+                               {.codePage = codePage, .buffers = buffers});
     return buffers.table;
 }
 
@@ -104,10 +117,9 @@ class CheckedFilesJobTest : public QObject {
         QList<CheckedFilesProgress> shown;
         ResultTable table;
         CheckedFilesJobOptions options;
-        options.threads = threads;
         options.progressInterval = 0;
         const RunOutcome outcome = RunCheckedFilesInBackground(
-            entries, {codePage.toStdString(), keywords},
+            Request(entries, codePage.toStdString(), threads, keywords),
             [&](const CheckedFilesProgress& progress) { shown.append(progress); }, table, options);
         QCOMPARE(outcome, RunOutcome::Finished);
         QCOMPARE(table.RowTexts(), expected.RowTexts());
@@ -129,14 +141,17 @@ class CheckedFilesJobTest : public QObject {
         std::atomic<bool> lastStepShown{false};
         std::atomic<bool> onWorker{false};
         CheckedRunOptions seen;
+        unsigned seenThreads = 0;
         const QThread* caller = QThread::currentThread();
         CheckedFilesJobOptions options;
-        options.threads = 3;
         options.progressInterval = 5;
-        options.runner = [&](const std::vector<FileEntry>& entries, const RunSettings&,
-                             Buffers& buffers, const CheckedRunOptions& runOptions) {
+        options.runner = [&](const RunRequest& request, const RunPlaces& places,
+                             const CheckedRunOptions& runOptions) {
+            const std::vector<FileEntry>& entries = request.entries;
+            Buffers& buffers = places.buffers;
             onWorker = QThread::currentThread() != caller;
             seen = runOptions;
+            seenThreads = request.threads;
             for (std::size_t i = 0; i < entries.size(); ++i)
                 runOptions.onProgress({CheckedRunProgress::Step::Pages, i + 1, entries.size(), 0});
             runOptions.onProgress(
@@ -155,7 +170,7 @@ class CheckedFilesJobTest : public QObject {
         ticker.start(1);
         ResultTable table;
         RunCheckedFilesInBackground(
-            {{"a", true}, {"b", true}, {"c", false}}, {"windows-1251"},
+            Request({{"a", true}, {"b", true}, {"c", false}}, "windows-1251", 3),
             [&](const CheckedFilesProgress& progress) {
                 shown.append(progress);
                 if (progress.lastStep)
@@ -163,7 +178,7 @@ class CheckedFilesJobTest : public QObject {
             },
             table, options);
         QVERIFY(onWorker);
-        QCOMPARE(seen.threads, 3u);
+        QCOMPARE(seenThreads, 3u);
         QVERIFY(!seen.keepFragments);
         QVERIFY2(lastStepShown, "the last step was not shown while the run worked");
         QVERIFY(ticks > 0);
@@ -193,17 +208,17 @@ class CheckedFilesJobTest : public QObject {
         std::optional<bool> seenKeywords;
         std::optional<bool> seenUnicode;
         CheckedFilesJobOptions options;
-        options.runner = [&](const std::vector<FileEntry>&, const RunSettings& settings, Buffers&,
+        options.runner = [&](const RunRequest& request, const RunPlaces& places,
                              const CheckedRunOptions&) {
-            seenCodePage = QString::fromStdString(settings.codePage.Name());
-            seenKeywords = settings.keywords;
-            seenUnicode = settings.unicode;
+            seenCodePage = QString::fromStdString(places.codePage.Name());
+            seenKeywords = request.keywords;
+            seenUnicode = request.IsUnicode();
             return RunOutcome::Finished;
         };
         ResultTable table;
-        RunCheckedFilesInBackground({{"a", true}},
-                                    PageReading{codePage.toStdString(), keywords, unicode}, {},
-                                    table, options);
+        RunCheckedFilesInBackground(
+            Request({{"a", true}}, codePage.toStdString(), 0, keywords, unicode), {}, table,
+            options);
         QCOMPARE(seenCodePage, codePage);
         QCOMPARE(seenKeywords, std::optional<bool>(keywords));
         QCOMPARE(seenUnicode, std::optional<bool>(unicode));
@@ -227,11 +242,9 @@ class CheckedFilesJobTest : public QObject {
 
         ResultTable table;
         table.AppendRow("before", "2");
-        CheckedFilesJobOptions options;
-        options.threads = threads;
         QString message;
         try {
-            RunCheckedFilesInBackground(entries, {"windows-1251"}, {}, table, options);
+            RunCheckedFilesInBackground(Request(entries, "windows-1251", threads), {}, table);
         } catch (const lexoscope::Error& error) {
             message = error.what();
         }
@@ -253,12 +266,12 @@ class CheckedFilesJobTest : public QObject {
         const std::vector<FileEntry> entries = WritePages(pages.path(), 120);
         std::stop_source stop;
         HeldRun held;
-        CheckedFilesJobOptions options = held.Options(threads);
+        CheckedFilesJobOptions options = held.Options();
         options.stop = stop.get_token();
         ResultTable table;
         table.AppendRow("before", "2");
         const RunOutcome outcome = RunCheckedFilesInBackground(
-            entries, {"windows-1251"},
+            Request(entries, "windows-1251", threads),
             [&](const CheckedFilesProgress& progress) {
                 if (progress.entry >= 4)
                     stop.request_stop();
@@ -279,12 +292,12 @@ class CheckedFilesJobTest : public QObject {
         HeldRun held;
         ResultTable table;
         const RunOutcome outcome = RunCheckedFilesInBackground(
-            entries, {"windows-1251"},
+            Request(entries, "windows-1251", 2),
             [&](const CheckedFilesProgress& progress) {
                 if (progress.entry >= 4)
                     QCoreApplication::exit(0);
             },
-            table, held.Options(2));
+            table, held.Options());
         QVERIFY2(!held.waitTimedOut, "the run was not stopped");
         QCOMPARE(outcome, RunOutcome::Stopped);
         QCOMPARE(table.Count(), std::size_t(0));
@@ -297,12 +310,11 @@ class CheckedFilesJobTest : public QObject {
         std::atomic<std::size_t> lastDone{0};
         std::atomic<bool> waitTimedOut{false};
 
-        CheckedFilesJobOptions Options(unsigned threads) {
+        CheckedFilesJobOptions Options() {
             CheckedFilesJobOptions options;
-            options.threads = threads;
             options.progressInterval = 0;
-            options.runner = [this](const std::vector<FileEntry>& list, const RunSettings& settings,
-                                    Buffers& buffers, const CheckedRunOptions& runOptions) {
+            options.runner = [this](const RunRequest& request, const RunPlaces& places,
+                                    const CheckedRunOptions& runOptions) {
                 CheckedRunOptions holding = runOptions;
                 holding.onProgress = [&](const CheckedRunProgress& progress) {
                     runOptions.onProgress(progress);
@@ -316,7 +328,7 @@ class CheckedFilesJobTest : public QObject {
                         waitTimedOut = waited.elapsed() > 10000;
                     }
                 };
-                return lexoscope::RunCheckedPages(list, settings, buffers, holding);
+                return lexoscope::RunCheckedPages(request, places, holding);
             };
             return options;
         }

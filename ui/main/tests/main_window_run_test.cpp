@@ -23,16 +23,16 @@ class MainWindowRunTest : public MainWindowFixture {
         QList<bool> singleFile;
         QList<bool> checkedFiles;
         lexoscope::ui::AnalysisRuns runs;
-        runs.singleFile = [&](const std::string& path, const lexoscope::RunSettings& settings,
-                              lexoscope::Buffers& buffers) {
-            singleFile.append(settings.unicode);
-            lexoscope::RunSingleFile(path, settings, buffers);
+        runs.singleFile = [&](const lexoscope::RunRequest& request,
+                              const lexoscope::RunPlaces& places) {
+            singleFile.append(request.IsUnicode());
+            lexoscope::RunSingleFile(request, places);
         };
-        runs.checkedPages = [&](const std::vector<lexoscope::FileEntry>& entries,
-                                const lexoscope::RunSettings& settings, lexoscope::Buffers& buffers,
+        runs.checkedPages = [&](const lexoscope::RunRequest& request,
+                                const lexoscope::RunPlaces& places,
                                 const lexoscope::CheckedRunOptions& options) {
-            checkedFiles.append(settings.unicode);
-            return lexoscope::RunCheckedPages(entries, settings, buffers, options);
+            checkedFiles.append(request.IsUnicode());
+            return lexoscope::RunCheckedPages(request, places, options);
         };
         window_->SetAnalysisRuns(runs);
         window_->CheckAll();
@@ -63,10 +63,10 @@ class MainWindowRunTest : public MainWindowFixture {
         WritePage("a.htm", Words("alpha", 3));
         Start();
         lexoscope::ui::AnalysisRuns runs;
-        runs.singleFile = [](const std::string&, const lexoscope::RunSettings&,
-                             lexoscope::Buffers&) { throw std::bad_alloc(); };
-        runs.checkedPages = [](const std::vector<lexoscope::FileEntry>&,
-                               const lexoscope::RunSettings&, lexoscope::Buffers&,
+        runs.singleFile = [](const lexoscope::RunRequest&, const lexoscope::RunPlaces&) {
+            throw std::bad_alloc();
+        };
+        runs.checkedPages = [](const lexoscope::RunRequest&, const lexoscope::RunPlaces&,
                                const lexoscope::CheckedRunOptions&) -> lexoscope::RunOutcome {
             throw std::bad_alloc();
         };

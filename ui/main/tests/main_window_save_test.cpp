@@ -57,14 +57,12 @@ class MainWindowSaveTest : public MainWindowFixture {
         WritePage("a.htm", Words("alpha", 3));
         Start();
         lexoscope::ui::AnalysisRuns runs;
-        runs.singleFile = [&](const std::string&, const lexoscope::RunSettings&,
-                              lexoscope::Buffers& buffers) {
-            buffers.table.AppendRow(key.toStdString(), "12");
+        runs.singleFile = [&](const lexoscope::RunRequest&, const lexoscope::RunPlaces& places) {
+            places.buffers.table.AppendRow(key.toStdString(), "12");
         };
-        runs.checkedPages = [&](const std::vector<lexoscope::FileEntry>&,
-                                const lexoscope::RunSettings&, lexoscope::Buffers& buffers,
+        runs.checkedPages = [&](const lexoscope::RunRequest&, const lexoscope::RunPlaces& places,
                                 const lexoscope::CheckedRunOptions&) {
-            buffers.table.AppendRow(key.toStdString(), "12");
+            places.buffers.table.AppendRow(key.toStdString(), "12");
             return lexoscope::RunOutcome::Finished;
         };
         window_->SetAnalysisRuns(runs);
