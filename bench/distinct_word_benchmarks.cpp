@@ -35,7 +35,7 @@ std::string WordOf(std::size_t number) {
     return word;
 }
 
-// Fragments of twenty words, as the lines of the page in the README.
+// Fragments of twenty words, as the lines of the page in bench/README.md.
 std::vector<std::string> DistinctFragments(std::size_t words) {
     std::vector<std::string> fragments;
     for (std::size_t first = 0; first < words; first += 20) {
