@@ -34,7 +34,7 @@ void VisitUnicodeWordList(const std::vector<std::string>& fragments, const Ignor
 
 void GroupUnicodeWords(const RunSettings& settings, const FragmentList& fragments,
                        const IgnoreSet& ignored, ResultTable& table) {
-    WordGrouper grouper(settings.codePage, true);
+    WordGrouper grouper(Reading::Unicode(settings.codePage));
     VisitUnicodeWordList(fragments.Lines(), ignored, [&](std::string&& word) {
         grouper.Add(word);
         if (settings.details != nullptr) {
