@@ -81,11 +81,4 @@ std::vector<std::string> BuildUnicodeWordList(const CodePage& codePage,
     return words;
 }
 
-void CalculateUnicodeWords(const RunSettings& settings, const FragmentList& fragments,
-                           ResultTable& table) {
-    const IgnoreSet ignored(settings.codePage,
-                            ReadUtf8IgnoreList(settings.ignoreListPath, settings.codePage), true);
-    GroupUnicodeWords(settings, fragments, ignored, table);
-}
-
 }  // namespace lexoscope
