@@ -326,27 +326,37 @@ TEST_P(HeadIndexTest, FindsTheFirstHeadThatStemMatchJoins) {
     const auto& [c, kind] = GetParam();
     if (kind == Reading::Kind::Unicode) {
         ExpectTheFirstHeadThatStemMatchJoins(c, Utf8ToUtf32(c.letters));
-    } else if (c.codePointsOnly) {
-        GTEST_SKIP() << "letters no code page has";
     } else {
         ExpectTheFirstHeadThatStemMatchJoins(c, Ru(c.letters));
     }
 }
 
+// Every case over code points, and over bytes but for the letters no code
+// page has.
+std::vector<std::tuple<IndexCase, Reading::Kind>> InBothReadings(
+    const std::vector<IndexCase>& cases) {
+    std::vector<std::tuple<IndexCase, Reading::Kind>> params;
+    for (const IndexCase& c : cases) {
+        if (!c.codePointsOnly) {
+            params.emplace_back(c, Reading::Kind::CodePage);
+        }
+        params.emplace_back(c, Reading::Kind::Unicode);
+    }
+    return params;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, HeadIndexTest,
-    ::testing::Combine(
-        ::testing::Values(
-            IndexCase{"TokensOfTenThenAnyLength", "AB", 10, 4, 14},
-            IndexCase{"TokensOfFourThenLonger", "ABC", 4, 4, 12},
-            IndexCase{"AroundTheLongestIndexedHead", "AB", 11, 8, 13},
-            IndexCase{"DigitsInHeads", "AB1", 7, 4, 12}, IndexCase{"ShortWords", "ABC", 5, 4, 7},
-            IndexCase{"LongHeads", "AB", 20, 4, 40}, IndexCase{"CyrillicAndLatin", "БЖA", 9, 4, 12},
-            // Characters past 16 bits, the last code point, and
-            // a digit that is no ASCII one.
-            IndexCase{"CodePointsOfEveryWidth", "A\U0001D400Ж\U0010FFFD", 9, 4, 14, true},
-            IndexCase{"ArabicIndicDigits", "AЖ\u0663", 7, 4, 12, true}),
-        ::testing::ValuesIn(kReadings)),
+    ::testing::ValuesIn(InBothReadings(
+        {IndexCase{"TokensOfTenThenAnyLength", "AB", 10, 4, 14},
+         IndexCase{"TokensOfFourThenLonger", "ABC", 4, 4, 12},
+         IndexCase{"AroundTheLongestIndexedHead", "AB", 11, 8, 13},
+         IndexCase{"DigitsInHeads", "AB1", 7, 4, 12}, IndexCase{"ShortWords", "ABC", 5, 4, 7},
+         IndexCase{"LongHeads", "AB", 20, 4, 40}, IndexCase{"CyrillicAndLatin", "БЖA", 9, 4, 12},
+         // Characters past 16 bits, the last code point, and
+         // a digit that is no ASCII one.
+         IndexCase{"CodePointsOfEveryWidth", "A\U0001D400Ж\U0010FFFD", 9, 4, 14, true},
+         IndexCase{"ArabicIndicDigits", "AЖ\u0663", 7, 4, 12, true}})),
     [](const auto& testInfo) {
         return std::string(std::get<0>(testInfo.param).name) + "_" +
                NameOf(std::get<1>(testInfo.param));
@@ -475,4 +485,10 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 }  // namespace
+
+// The readings as the test lists show them.
+static void PrintTo(Reading::Kind kind, std::ostream* out) {
+    *out << NameOf(kind);
+}
+
 }  // namespace lexoscope
