@@ -104,7 +104,8 @@ class CheckedRun {
         : settings_(settings),
           buffers_(buffers),
           options_(options),
-          grouper_(settings.codePage, settings.unicode),
+          grouper_(settings.unicode ? Reading::Unicode(settings.codePage)
+                                    : Reading::OfCodePage(settings.codePage)),
           count_(count) {
         if (settings.dropRepeatedShare > 0) {
             repeated_.emplace(settings.dropRepeatedShare);

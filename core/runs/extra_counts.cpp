@@ -29,7 +29,8 @@ void StripAndCountWithExtras(const std::string& path, const RunSettings& setting
                                settings.stopWords, settings.unicode);
     const IgnoreSet& ignored = leftOut.ForPage(buffers.page);
     details.StartPage(path);
-    WordGrouper grouper(settings.codePage, settings.unicode);
+    WordGrouper grouper(settings.unicode ? Reading::Unicode(settings.codePage)
+                                         : Reading::OfCodePage(settings.codePage));
     const std::vector<std::string>& fragments = buffers.fragments.Lines();
     // The words of VisitWordList, each with the field of its fragment.
     for (std::size_t i = 0; i < fragments.size(); ++i) {
