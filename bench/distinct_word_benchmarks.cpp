@@ -64,7 +64,9 @@ void BM_GroupDistinctWords(benchmark::State& state) {
     double bytesPerWord = 0;
     for (auto _ : state) {
         const std::size_t before = MemoryInUse();
-        lexoscope::WordGrouper grouper(lexoscope::testing::Cp1251(), unicode);
+        lexoscope::WordGrouper grouper(
+            unicode ? lexoscope::Reading::Unicode(lexoscope::testing::Cp1251())
+                    : lexoscope::Reading::OfCodePage(lexoscope::testing::Cp1251()));
         for (const std::string& spelling : spellings) {
             grouper.Add(spelling);
         }

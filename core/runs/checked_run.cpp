@@ -105,7 +105,7 @@ class CheckedRun {
         : settings_(settings),
           buffers_(buffers),
           options_(options),
-          grouper_(settings.codePage, settings.reading.IsUnicode()),
+          grouper_(settings.reading),
           count_(count) {
         if (settings.request.dropRepeatedShare > 0) {
             repeated_.emplace(settings.request.dropRepeatedShare);

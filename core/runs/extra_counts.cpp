@@ -30,7 +30,7 @@ void StripAndCountWithExtras(const std::string& path, const RunSettings& setting
         settings.request.stopWords);
     const IgnoreSet& ignored = leftOut.ForPage(buffers.page);
     details.StartPage(path);
-    WordGrouper grouper(settings.codePage, settings.reading.IsUnicode());
+    WordGrouper grouper(settings.reading);
     const std::vector<std::string>& fragments = buffers.fragments.Lines();
     // The words of VisitWordList, each with the field of its fragment.
     for (std::size_t i = 0; i < fragments.size(); ++i) {

@@ -19,7 +19,7 @@ namespace {
 void CalculateWordsWithStopWords(const RunSettings& settings, Buffers& buffers) {
     const LeftOutWords leftOut(settings.reading, ReadIgnoreList(settings.request.ignoreListPath),
                                settings.request.stopWords);
-    WordGrouper grouper(settings.codePage);
+    WordGrouper grouper(settings.reading);
     VisitWordList(buffers.fragments.Lines(), leftOut.ForPage(buffers.page),
                   [&](std::string&& word) {
                       grouper.Add(word);

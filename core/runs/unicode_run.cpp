@@ -34,7 +34,7 @@ void VisitUnicodeWordList(const std::vector<std::string>& fragments, const Ignor
 
 void GroupUnicodeWords(const RunSettings& settings, const FragmentList& fragments,
                        const IgnoreSet& ignored, ResultTable& table) {
-    WordGrouper grouper(settings.codePage, true);
+    WordGrouper grouper(settings.reading);
     VisitUnicodeWordList(fragments.Lines(), ignored, [&](std::string&& word) {
         grouper.Add(word);
         if (settings.details != nullptr) {
@@ -81,13 +81,6 @@ std::vector<std::string> BuildUnicodeWordList(const CodePage& codePage,
     VisitUnicodeWordList(fragments, ignored,
                          [&](std::string&& word) { words.push_back(std::move(word)); });
     return words;
-}
-
-void CalculateUnicodeWords(const RunSettings& settings, const FragmentList& fragments,
-                           ResultTable& table) {
-    const IgnoreSet ignored(settings.reading,
-                            ReadUtf8IgnoreList(settings.request.ignoreListPath, settings.codePage));
-    GroupUnicodeWords(settings, fragments, ignored, table);
 }
 
 }  // namespace lexoscope
