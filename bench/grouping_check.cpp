@@ -20,6 +20,7 @@
 #include "core/runs/runs.h"
 #include "core/text/text.h"
 #include "core/words/word_list.h"
+#include "testing/checked_files_in_order.h"
 #include "testing/reference.h"
 
 namespace lexoscope::bench {
@@ -246,12 +247,11 @@ bool ComparePages(const std::string& folder) {
     const RunSettings settings{.codePage = Cp1251(), .keywords = false, .ignoreListPath = ""};
     Buffers buffers(Cp1251());
     const Seconds runSeconds = SecondsOf([&] {
-        RunCheckedFiles(
-            paths.size(),
-            [&](std::size_t i) {
-                return FileEntry{paths[i], true};
-            },
-            {}, settings, buffers);
+        std::vector<FileEntry> entries;
+        for (const std::string& path : paths) {
+            entries.push_back({path, true});
+        }
+        testing::RunCheckedFilesInOrder(entries, settings, buffers);
     });
     const std::vector<std::string>& fragments = buffers.fragments.Lines();
     const std::vector<std::string> words = ReferenceWordList(fragments, {});

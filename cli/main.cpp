@@ -276,7 +276,10 @@ Outcome Present(const cli::Options& options, const CodePage& codePage,
     };
     const cli::Format format = options.format.value_or(cli::Format::Text);
     if (format != cli::Format::Text || extras) {
-        if (options.phrases > 0) {
+        if (options.phrases > 0 && options.byField) {
+            outcome.text =
+                lexoscope::formats::FormatFieldsAndPhrases(format, buffers.table, report, buffered);
+        } else if (options.phrases > 0) {
             outcome.text = lexoscope::formats::FormatPhrases(format, report, buffered);
         } else if (format == cli::Format::Text) {
             outcome.text = lexoscope::formats::FieldTableText(buffers.table, details, buffered);

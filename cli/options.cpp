@@ -417,9 +417,6 @@ Options ParseOptions(const std::vector<std::string>& args) {
             "--phrases and --by-field write a table: they go with neither --list, --stage nor "
             "--per-page");
     }
-    if (options.phrases > 0 && options.byField) {
-        throw UsageError("--by-field splits the word table: it does not go with --phrases");
-    }
     if ((options.phrases > 0 || options.byField) && !options.context.empty()) {
         throw UsageError(
             "--context lists a word's group: --phrases and --by-field do not go with it");

@@ -10,6 +10,7 @@
 #include "core/text/error.h"
 #include "core/text/unicode_text.h"
 #include "fuzz/fuzz_support.h"
+#include "testing/checked_files_in_order.h"
 #include "testing/test_support.h"
 
 namespace {
@@ -29,14 +30,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     using namespace lexoscope;
     const CodePage& codePage = testing::Cp1252();
     const std::string& path = fuzz::ScratchFile(fuzz::AsText(data, size));
-    auto entryAt = [&](std::size_t) { return FileEntry{path, true}; };
+    const std::vector<FileEntry> entries = {{path, true}};
     Buffers buffers(codePage);
     try {
-        RunCheckedFiles(1, entryAt, {},
-                        {.codePage = codePage,
-                         .keywords = size % 2 == 1,
-                         .ignoreListPath = fuzz::kNoIgnoreList},
-                        buffers);
+        testing::RunCheckedFilesInOrder(entries,
+                                        {.codePage = codePage,
+                                         .keywords = size % 2 == 1,
+                                         .ignoreListPath = fuzz::kNoIgnoreList},
+                                        buffers);
     } catch (const Error&) {
         // "Line too long" and the like are answers, not faults.
     }
@@ -48,7 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Buffers single(codePage);
     RunSingleFile(path, unicode, single);
     Buffers checked(codePage);
-    RunCheckedFiles(1, entryAt, {}, unicode, checked);
+    testing::RunCheckedFilesInOrder(entries, unicode, checked);
     if (single.table.RowTexts() != checked.table.RowTexts() ||
         single.fragments.Lines() != checked.fragments.Lines() ||
         !AllUtf8(single.fragments.Lines()) || !AllUtf8(single.table.RowTexts()) ||

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstddef>
-#include <functional>
 #include <string>
 
 #include "core/reading/buffers.h"
@@ -40,11 +39,5 @@ struct FileEntry {
     std::string path;
     bool checked = false;
 };
-
-// The checked-files run over count entries, each read when the run reaches it.
-// beforeEntry is called before every entry, checked or not.
-void RunCheckedFiles(std::size_t count, const std::function<FileEntry(std::size_t)>& entryAt,
-                     const std::function<void()>& beforeEntry, const RunSettings& settings,
-                     Buffers& buffers);
 
 }  // namespace lexoscope

@@ -8,6 +8,7 @@
 #include "core/grouping/head_index.h"
 #include "core/reading/page_loading.h"
 #include "core/runs/runs.h"
+#include "testing/checked_files_in_order.h"
 #include "testing/reference.h"
 #include "testing/test_support.h"
 
@@ -337,12 +338,11 @@ TEST(CalculateWords, AgreesWithTheReferenceOnTheSamplePages) {
     Buffers buffers(Cp1251());
     const RunSettings settings{
         .codePage = Cp1251(), .keywords = true, .ignoreListPath = examples + "/no-ignore-list"};
-    RunCheckedFiles(
-        pages.size(),
-        [&](std::size_t i) {
-            return FileEntry{pages[i], true};
-        },
-        {}, settings, buffers);
+    std::vector<FileEntry> entries;
+    for (const std::string& page : pages) {
+        entries.push_back({page, true});
+    }
+    testing::RunCheckedFilesInOrder(entries, settings, buffers);
     EXPECT_EQ(buffers.table.RowTexts(), ReferenceTable(buffers.fragments.Lines(), {}));
     EXPECT_GT(buffers.table.Count(), 10u);
 }

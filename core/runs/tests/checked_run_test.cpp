@@ -12,6 +12,7 @@
 #include "core/tables/group_details.h"
 #include "core/text/error.h"
 #include "core/words/word_list.h"
+#include "testing/checked_files_in_order.h"
 #include "testing/reference.h"
 #include "testing/test_support.h"
 
@@ -99,8 +100,7 @@ TEST_F(CheckedRunTest, AgreesWithTheReferenceForEveryThreadCount) {
 
         // The plain run keeps the fragments the reference works on.
         Buffers plain(Cp1251());
-        RunCheckedFiles(
-            entries.size(), [&](std::size_t i) { return entries[i]; }, {}, Settings(), plain);
+        testing::RunCheckedFilesInOrder(entries, Settings(), plain);
         const Lines expected = ReferenceTable(plain.fragments.Lines(), SplitTextLines(ignoreFile));
         ASSERT_EQ(plain.table.RowTexts(), expected) << "round " << round;
 
@@ -175,8 +175,7 @@ TEST_F(CheckedRunTest, SpellingsFirstSeenLateGroupAsInThePlainRunHoweverOftenTab
     RunSettings plainSettings = Settings();
     plainSettings.details = &plainDetails;
     Buffers plain(Cp1251());
-    RunCheckedFiles(
-        entries.size(), [&](std::size_t i) { return entries[i]; }, {}, plainSettings, plain);
+    testing::RunCheckedFilesInOrder(entries, plainSettings, plain);
     ASSERT_GT(plain.table.Count(), 5u);
 
     struct Case {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/text/error.h"
+#include "testing/checked_files_in_order.h"
 #include "testing/test_support.h"
 
 namespace lexoscope {
@@ -24,9 +25,7 @@ class RunTest : public ::testing::Test {
         return dir_.Write(name, bytes);
     }
     void RunChecked(const std::vector<FileEntry>& entries) {
-        RunCheckedFiles(
-            entries.size(), [&](std::size_t i) { return entries[i]; }, [&] { ++pumps_; },
-            Settings(), buffers_);
+        testing::RunCheckedFilesInOrder(entries, Settings(), buffers_, [&] { ++pumps_; });
     }
 
     TempDir dir_;

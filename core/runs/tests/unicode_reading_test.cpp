@@ -11,6 +11,7 @@
 #include "core/text/error.h"
 #include "core/text/unicode_text.h"
 #include "core/words/unicode_words.h"
+#include "testing/checked_files_in_order.h"
 #include "testing/reference.h"
 #include "testing/test_support.h"
 
@@ -44,12 +45,7 @@ class UnicodeRunTest : public ::testing::Test {
         RunSingleFile(path, Settings(), single);
 
         Buffers checked(Cp1251());
-        RunCheckedFiles(
-            1,
-            [&](std::size_t) {
-                return FileEntry{path, true};
-            },
-            {}, Settings(), checked);
+        testing::RunCheckedFilesInOrder({{path, true}}, Settings(), checked);
         EXPECT_EQ(checked.table.RowTexts(), single.table.RowTexts());
         EXPECT_EQ(checked.fragments.Lines(), single.fragments.Lines());
 
@@ -305,12 +301,7 @@ TEST_F(UnicodeRunTest, TheDetailsCountSpacelessWordsAlikeInEveryRun) {
 
     GroupDetails checked;
     Buffers checkedBuffers(Cp1251());
-    RunCheckedFiles(
-        1,
-        [&](std::size_t) {
-            return FileEntry{path, true};
-        },
-        {}, settingsWith(checked), checkedBuffers);
+    testing::RunCheckedFilesInOrder({{path, true}}, settingsWith(checked), checkedBuffers);
     EXPECT_EQ(DetailTexts(checked), expected);
 
     GroupDetails parallel;
@@ -337,8 +328,7 @@ TEST_F(UnicodeRunTest, ThePagesInParallelGroupSpacelessWordsAsOneAtATime) {
     RunSettings plainSettings = Settings();
     plainSettings.details = &plainDetails;
     Buffers plain(Cp1251());
-    RunCheckedFiles(
-        entries.size(), [&](std::size_t i) { return entries[i]; }, {}, plainSettings, plain);
+    testing::RunCheckedFilesInOrder(entries, plainSettings, plain);
     ASSERT_GT(plain.table.Count(), 10U);
 
     GroupDetails details;

@@ -11,6 +11,7 @@
 #include <stop_token>
 
 #include "core/text/error.h"
+#include "testing/checked_files_in_order.h"
 #include "ui/main/checked_files_job.h"
 
 using lexoscope::Buffers;
@@ -67,8 +68,7 @@ ResultTable OnePageAtATime(const std::vector<FileEntry>& entries, const std::str
     Buffers buffers(codePage);
     RunSettings settings{codePage};
     settings.keywords = keywords;
-    lexoscope::RunCheckedFiles(
-        entries.size(), [&](std::size_t row) { return entries[row]; }, {}, settings, buffers);
+    lexoscope::testing::RunCheckedFilesInOrder(entries, settings, buffers);
     return buffers.table;
 }
 

@@ -1,0 +1,28 @@
+#include "testing/checked_files_in_order.h"
+
+#include "core/runs/checked_run.h"
+
+namespace lexoscope::testing {
+
+void RunCheckedFilesInOrder(const std::vector<FileEntry>& entries, const RunSettings& settings,
+                            Buffers& buffers, const std::function<void()>& beforeEntry) {
+    CheckedRunOptions options;
+    options.threads = 1;
+    options.keepFragments = true;
+    if (beforeEntry) {
+        // With one thread the progress of an entry comes on this thread right
+        // after it, so before the next one.
+        options.onProgress = [&](const CheckedRunProgress& progress) {
+            if (progress.step == CheckedRunProgress::Step::Pages &&
+                progress.entriesDone < progress.entryCount) {
+                beforeEntry();
+            }
+        };
+        if (!entries.empty()) {
+            beforeEntry();
+        }
+    }
+    RunCheckedPages(entries, settings, buffers, options);
+}
+
+}  // namespace lexoscope::testing
