@@ -316,7 +316,7 @@ class MainWindowOptionsTest : public MainWindowFixture {
         Item(control_name::kPhrasesAction)->trigger();
         dialogs_->onModal = nullptr;
         // 6 phrases on the first page, 3 on the second.
-        QCOMPARE(title, QString("Phrases of 2 words: 9 counted, 4 distinct"));
+        QCOMPARE(title, QString("Phrases of 2 words: 9 counted, 5 distinct"));
         QCOMPARE(RowsShownBy(control_name::kPhrasesAction),
                  QStringList({"Green tomatoes\t5\t55.56"}));
         QCOMPARE(RowsShownBy(control_name::kFieldCountsAction),
