@@ -35,7 +35,7 @@ std::string WordOf(std::size_t number) {
     return word;
 }
 
-// Fragments of twenty words, as the lines of the page in the README.
+// Fragments of twenty words, as the lines of the page in bench/README.md.
 std::vector<std::string> DistinctFragments(std::size_t words) {
     std::vector<std::string> fragments;
     for (std::size_t first = 0; first < words; first += 20) {
@@ -64,7 +64,9 @@ void BM_GroupDistinctWords(benchmark::State& state) {
     double bytesPerWord = 0;
     for (auto _ : state) {
         const std::size_t before = MemoryInUse();
-        lexoscope::WordGrouper grouper(lexoscope::testing::Cp1251(), unicode);
+        lexoscope::WordGrouper grouper(
+            unicode ? lexoscope::Reading::Unicode(lexoscope::testing::Cp1251())
+                    : lexoscope::Reading::OfCodePage(lexoscope::testing::Cp1251()));
         for (const std::string& spelling : spellings) {
             grouper.Add(spelling);
         }

@@ -1,6 +1,6 @@
 // Whole checked-files runs over the same pages, read the classic way and as
-// Unicode, one thread: the ratio of the two is the cost of the Unicode
-// reading.
+// Unicode, one thread, and the grouping alone over the same words in both
+// readings: the ratios of the pairs are the cost of the Unicode reading.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -8,6 +8,7 @@
 
 #include "bench/bench_inputs.h"
 #include "bench/word_corpus.h"
+#include "core/grouping/word_groups.h"
 #include "core/runs/checked_run.h"
 #include "core/runs/runs.h"
 
@@ -73,6 +74,29 @@ void BM_CheckedRunReading(benchmark::State& state) {
                             (codePage ? pages.codePageBytes : pages.utf8Bytes));
 }
 BENCHMARK(BM_CheckedRunReading)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+// Distinct random words of ten letters a to z (ASCII, so the same bytes in
+// both readings), every one new: the work is all in taking in heads. Arg 0:
+// the classic reading; 1: the Unicode one, which should take at most 1.3
+// times as long.
+void BM_GroupTenLetterWordsReading(benchmark::State& state) {
+    static const std::vector<std::string> words =
+        corpus::RandomWords(kSeed, 100000, 10, "abcdefghijklmnopqrstuvwxyz");
+    const bool unicode = state.range(0) == 1;
+    const Reading reading = unicode ? Reading::Unicode(Cp1251()) : Reading::OfCodePage(Cp1251());
+    for (auto _ : state) {
+        WordGrouper grouper(reading);
+        for (const std::string& word : words) {
+            grouper.Add(word);
+        }
+        ResultTable table;
+        grouper.AppendRows(table);
+        benchmark::DoNotOptimize(table.Count());
+    }
+    state.SetLabel(unicode ? "unicode" : "classic");
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(words.size()));
+}
+BENCHMARK(BM_GroupTenLetterWordsReading)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -65,7 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     ResultTable unicodeProduct;
     ResultTable unicodeExpected;
-    WordGrouper grouper(codePage, true);
+    WordGrouper grouper(Reading::Unicode(codePage));
     for (const std::string& word : utf8Words) {
         grouper.Add(word);
     }

@@ -1,37 +1,31 @@
 #include "core/grouping/cut_trie.h"
 
-#include <cstring>
-
 namespace lexoscope {
 
-using namespace stem_rule;
+using form_characters::Edge;
+using form_characters::GramAt;
+using form_characters::HoldsDigit;
+using stem_rule::Earliest;
+using stem_rule::EarliestPerTrail;
+using stem_rule::kCuts;
+using stem_rule::kMinCompared;
+using stem_rule::kNoHead;
+using stem_rule::kNoHeads;
+using stem_rule::MostCutOf;
 
-namespace {
-
-std::uint32_t Gram(std::string_view text, std::size_t start) {
-    std::uint32_t gram = 0;
-    std::memcpy(&gram, text.data() + start, kMinCompared);
-    return gram;
-}
-
-std::uint64_t Edge(std::int32_t node, char c) {
-    return (static_cast<std::uint64_t>(node) << 8) | static_cast<unsigned char>(c);
-}
-
-}  // namespace
-
-void CutTrie::Add(std::int32_t head, std::string_view upper) {
+template <typename Char>
+void CutTrie<Char>::Add(std::int32_t head, Form upper) {
     const std::size_t cut = MostCutOf(upper.size());
-    const std::string_view cutForm = upper.substr(0, upper.size() - cut);
+    const Form cutForm = upper.substr(0, upper.size() - cut);
     if (HoldsDigit(cutForm)) {
         return;  // it lies within no word that can join
     }
-    const auto [gram, added] = grams_.try_emplace(Gram(cutForm, 0), 0);
+    const auto [gram, added] = grams_.try_emplace(GramAt(cutForm, 0), 0);
     if (added) {
         gram->second = NewNode();
     }
     std::int32_t node = gram->second;
-    for (const char c : cutForm.substr(kMinCompared)) {
+    for (const Char c : cutForm.substr(kMinCompared)) {
         const auto [child, isNew] = children_.try_emplace(Edge(node, c), 0);
         if (isNew) {
             child->second = NewNode();
@@ -44,10 +38,11 @@ void CutTrie::Add(std::int32_t head, std::string_view upper) {
     }
 }
 
-std::int32_t CutTrie::EarliestWithin(std::string_view word) const {
+template <typename Char>
+std::int32_t CutTrie<Char>::EarliestWithin(Form word) const {
     std::int32_t first = kNoHead;
     for (std::size_t start = 0; start + kMinCompared <= word.size(); ++start) {
-        const auto gram = grams_.find(Gram(word, start));
+        const auto gram = grams_.find(GramAt(word, start));
         if (gram == grams_.end()) {
             continue;
         }
@@ -70,9 +65,13 @@ std::int32_t CutTrie::EarliestWithin(std::string_view word) const {
     return first;
 }
 
-std::int32_t CutTrie::NewNode() {
+template <typename Char>
+std::int32_t CutTrie<Char>::NewNode() {
     ends_.push_back(kNoHeads);
     return static_cast<std::int32_t>(ends_.size() - 1);
 }
+
+template class CutTrie<char>;
+template class CutTrie<char32_t>;
 
 }  // namespace lexoscope

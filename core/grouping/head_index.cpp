@@ -1,36 +1,21 @@
 #include "core/grouping/head_index.h"
 
-#include <cstring>
-
 namespace lexoscope {
 
-using namespace stem_rule;
+using form_characters::GramAt;
+using form_characters::HoldsDigit;
+using form_characters::IsDigit;
+using form_characters::PartKey;
+using stem_rule::Earliest;
+using stem_rule::kMinCompared;
+using stem_rule::kMostCut;
+using stem_rule::kNoHead;
+using stem_rule::kNoHeads;
+using stem_rule::MostCutOf;
+using stem_rule::Remember;
 
-namespace {
-
-// The bytes of a part of up to eight characters as one number; parts of
-// one length are packed alike, so equal numbers mean equal parts.
-std::uint64_t Packed(std::string_view part) {
-    static_assert(HeadIndex::kShortHead - kMostCut <= sizeof(std::uint64_t));
-    std::uint64_t packed = 0;
-    std::memcpy(&packed, part.data(), part.size());
-    return packed;
-}
-
-// The four bytes of the 4-gram at start as one number.
-std::uint32_t Gram(std::string_view text, std::size_t start) {
-    std::uint32_t gram = 0;
-    std::memcpy(&gram, text.data() + start, kMinCompared);
-    return gram;
-}
-
-bool Contains(std::string_view text, std::string_view part) {
-    return text.find(part) != std::string_view::npos;
-}
-
-}  // namespace
-
-void HeadIndex::Add(std::int32_t head, std::string_view upper) {
+template <typename Char>
+void HeadIndex<Char>::Add(std::int32_t head, Form upper) {
     cuts_.Add(head, upper);
     if (upper.size() > kShortHead) {
         AddLongHead(head, upper);
@@ -39,7 +24,8 @@ void HeadIndex::Add(std::int32_t head, std::string_view upper) {
     }
 }
 
-void HeadIndex::AddShortHead(std::int32_t head, std::string_view upper) {
+template <typename Char>
+void HeadIndex<Char>::AddShortHead(std::int32_t head, Form upper) {
     shortHeads_.push_back({head, upper});
     for (std::size_t length = kMinCompared; length <= kLongestPart; ++length) {
         if (indexedLengths_[length]) {
@@ -48,11 +34,12 @@ void HeadIndex::AddShortHead(std::int32_t head, std::string_view upper) {
     }
 }
 
-void HeadIndex::IndexParts(const ShortHead& shortHead, std::size_t length) {
-    const std::string_view upper = shortHead.upper;
+template <typename Char>
+void HeadIndex<Char>::IndexParts(const ShortHead& shortHead, std::size_t length) {
+    const Form upper = shortHead.upper;
     for (std::size_t end = length; end <= upper.size(); ++end) {
         const std::size_t trailing = upper.size() - end;
-        const std::string_view part = upper.substr(end - length, length);
+        const Form part = upper.substr(end - length, length);
         if (length > kMinCompared && trailing < kMostCut) {
             break;  // a longer part is asked for with kMostCut characters after it
         }
@@ -60,15 +47,16 @@ void HeadIndex::IndexParts(const ShortHead& shortHead, std::size_t length) {
             continue;
         }
         if (length == kMinCompared) {
-            Remember(grams_.try_emplace(Gram(part, 0), kNoHeads).first->second, trailing,
+            Remember(grams_.try_emplace(GramAt(part, 0), kNoHeads).first->second, trailing,
                      shortHead.head);
         } else {
-            parts_[length - kMinCompared - 1].try_emplace(Packed(part), shortHead.head);
+            parts_[length - kMinCompared - 1].try_emplace(PartKey(part), shortHead.head);
         }
     }
 }
 
-void HeadIndex::AddLongHead(std::int32_t head, std::string_view upper) {
+template <typename Char>
+void HeadIndex<Char>::AddLongHead(std::int32_t head, Form upper) {
     longHeads_.push_back({head, upper});
     const auto position = static_cast<std::int32_t>(longHeads_.size() - 1);
     std::size_t digitFreeFrom = 0;  // the 4-gram ending here holds no digit from here on
@@ -81,7 +69,7 @@ void HeadIndex::AddLongHead(std::int32_t head, std::string_view upper) {
             continue;
         }
         const auto [id, added] = longGrams_.try_emplace(
-            Gram(upper, end - kMinCompared), static_cast<std::int32_t>(postings_.size()));
+            GramAt(upper, end - kMinCompared), static_cast<std::int32_t>(postings_.size()));
         if (added) {
             postings_.emplace_back();
         }
@@ -101,15 +89,17 @@ void HeadIndex::AddLongHead(std::int32_t head, std::string_view upper) {
     }
 }
 
-std::int32_t HeadIndex::FirstMatch(std::string_view upper) {
+template <typename Char>
+std::int32_t HeadIndex<Char>::FirstMatch(Form upper) {
     const std::size_t cut = MostCutOf(upper.size());
-    const std::string_view cutForm = upper.substr(0, upper.size() - cut);
+    const Form cutForm = upper.substr(0, upper.size() - cut);
     std::int32_t first = cuts_.EarliestWithin(upper);
     first = Earliest(first, ShortHeadHolding(cutForm, cut));
     return Earliest(first, LongHeadHolding(cutForm, cut, first));
 }
 
-std::int32_t HeadIndex::ShortHeadHolding(std::string_view part, std::size_t trailing) {
+template <typename Char>
+std::int32_t HeadIndex<Char>::ShortHeadHolding(Form part, std::size_t trailing) {
     if (part.size() > kLongestPart) {
         return kNoHead;
     }
@@ -120,18 +110,19 @@ std::int32_t HeadIndex::ShortHeadHolding(std::string_view part, std::size_t trai
         }
     }
     if (part.size() == kMinCompared) {
-        const auto found = grams_.find(Gram(part, 0));
+        const auto found = grams_.find(GramAt(part, 0));
         return found == grams_.end() ? kNoHead : found->second[trailing];
     }
     // A part of five or more characters is what is left of a word cut by
     // kMostCut, so it asks for kMostCut characters after it.
     const auto& parts = parts_[part.size() - kMinCompared - 1];
-    const auto found = parts.find(Packed(part));
+    const auto found = parts.find(PartKey(part));
     return found == parts.end() ? kNoHead : found->second;
 }
 
-std::int32_t HeadIndex::LongHeadHolding(std::string_view part, std::size_t trailing,
-                                        std::int32_t first) const {
+template <typename Char>
+std::int32_t HeadIndex<Char>::LongHeadHolding(Form part, std::size_t trailing,
+                                              std::int32_t first) const {
     if (longHeads_.empty()) {
         return kNoHead;
     }
@@ -139,7 +130,7 @@ std::int32_t HeadIndex::LongHeadHolding(std::string_view part, std::size_t trail
     // is the earliest of them.
     const Posting* rarest = nullptr;
     for (std::size_t start = 0; start + kMinCompared <= part.size(); ++start) {
-        const auto id = longGrams_.find(Gram(part, start));
+        const auto id = longGrams_.find(GramAt(part, start));
         if (id == longGrams_.end()) {
             return kNoHead;
         }
@@ -155,11 +146,14 @@ std::int32_t HeadIndex::LongHeadHolding(std::string_view part, std::size_t trail
         if (first != kNoHead && head.head > first) {
             break;
         }
-        if (Contains(head.upper.substr(0, head.upper.size() - trailing), part)) {
+        if (head.upper.substr(0, head.upper.size() - trailing).find(part) != Form::npos) {
             return head.head;
         }
     }
     return kNoHead;
 }
+
+template class HeadIndex<char>;
+template class HeadIndex<char32_t>;
 
 }  // namespace lexoscope

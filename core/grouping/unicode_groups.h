@@ -1,41 +1,28 @@
 #pragma once
 
-#include <cstdint>
-#include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
-#include "core/grouping/word_groups.h"
-#include "core/reading/buffers.h"
+struct UCollator;
 
+// The Unicode reading's stem rule and order of groups, for UTF-8 texts (the
+// grouping itself is WordGrouper's, over UnicodeLetters).
 namespace lexoscope {
 
-// The grouping of WordGrouper for UTF-8 words: lengths and cuts count
-// characters, every letter of Unicode is upper-cased by its simple upper
-// case (u_toupper), a digit is any decimal digit, and groups of equal count
-// are ordered by the same root collation as the code page's, over all of
-// Unicode. A word of a script written without spaces (IsSpacelessWord) is
-// grouped whatever its length, with its own spelling alone. Same interface
-// as the code-page grouping.
-class UnicodeGrouping {
+// The order of CodePage::CompareNoCase over all of Unicode: the root
+// collation, letter case ignored, hyphen-minus and apostrophe without weight.
+class UnicodeCollator {
   public:
-    UnicodeGrouping();
-    ~UnicodeGrouping();
-    UnicodeGrouping(const UnicodeGrouping&) = delete;
-    UnicodeGrouping& operator=(const UnicodeGrouping&) = delete;
+    UnicodeCollator();
+    ~UnicodeCollator();
+    UnicodeCollator(const UnicodeCollator&) = delete;
+    UnicodeCollator& operator=(const UnicodeCollator&) = delete;
 
-    WordGrouper::Added Add(std::string_view word, std::int32_t occurrences);
-    void AddToGroup(std::int32_t group, std::int64_t occurrences);
-    void AppendRows(ResultTable& table) const;
-    std::vector<WordGrouper::ShownGroup> ShownGroups() const;
-    std::int32_t GroupOf(std::string_view spelling) const;
-    std::int32_t GroupOfWord(std::string_view word) const;
-    WordGrouper::ShownGroup GroupAt(std::int32_t index) const;
+    // Keys compare as the texts do.
+    std::string SortKey(std::string_view utf8) const;
 
   private:
-    class Impl;
-    std::unique_ptr<Impl> impl_;
+    UCollator* collator_ = nullptr;
 };
 
 // StemMatch over characters, for UTF-8 words.

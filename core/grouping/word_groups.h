@@ -8,10 +8,9 @@
 
 #include "core/reading/buffers.h"
 #include "core/text/codepage.h"
+#include "core/text/reading.h"
 
 namespace lexoscope {
-
-class UnicodeGrouping;
 
 // Whether the candidate joins the head's group: no digit in the candidate,
 // and one word contains the other, whole or with one or two last characters
@@ -23,9 +22,11 @@ bool StemMatch(const CodePage& codePage, std::string_view head, std::string_view
 // spellings in order of their first occurrence.
 class WordGrouper {
   public:
+    // The classic reading of the code page.
     explicit WordGrouper(const CodePage& codePage);
-    // utf8: the words are UTF-8 and grouped over characters (UnicodeGrouping).
-    WordGrouper(const CodePage& codePage, bool utf8);
+    // The Unicode reading takes UTF-8 words and groups them over characters
+    // (UnicodeLetters).
+    explicit WordGrouper(const Reading& reading);
     ~WordGrouper();
     WordGrouper(const WordGrouper&) = delete;
     WordGrouper& operator=(const WordGrouper&) = delete;
@@ -38,7 +39,8 @@ class WordGrouper {
     };
     Added Add(std::string_view word, std::int32_t occurrences = 1);
     // Add, with the word's upper-case form (CodePage::UpperLocale) worked
-    // out beforehand, on any thread; the same groups. Code page words only.
+    // out beforehand, on any thread; the same groups. The Unicode reading
+    // works the form out itself.
     Added Add(std::string_view word, std::int32_t occurrences, std::string_view upper);
     // Has the memory that Add of such a word reads fetched ahead, so that the
     // lookups of many words overlap: a run calls it for a page's new words
@@ -69,9 +71,11 @@ class WordGrouper {
     ShownGroup GroupAt(std::int32_t index) const;
 
   private:
+    // The grouping, written once over the letters of a reading.
     class Grouping;
+    template <typename Letters>
+    class LetterGrouping;
     std::unique_ptr<Grouping> grouping_;
-    std::unique_ptr<UnicodeGrouping> unicodeGrouping_;
 };
 
 // Folds the words into groups, orders them by count (ties by descending

@@ -74,7 +74,7 @@ CheckedRun::CheckedRun(const RunSettings& settings, Buffers& buffers,
       buffers_(buffers),
       options_(options),
       tables_(TablesOf(settings, RunKind::Checked)),
-      grouper_(settings.codePage, settings.unicode),
+      grouper_(ReadingOf(settings)),
       count_(count) {
     // Read once, before the pages; an unreadable list still ends the run
     // only where the word step would have read it, after the last page.

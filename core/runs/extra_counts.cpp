@@ -40,7 +40,7 @@ void StripAndCountWithExtras(const std::string& path, const RunSettings& setting
     for (std::size_t i = 0; i < fragments.size(); ++i) {
         page.AddFragment(fragments[i], ignored, fields.empty() ? PageField::Body : fields[i]);
     }
-    WordGrouper grouper(settings.codePage, settings.unicode);
+    WordGrouper grouper(ReadingOf(settings));
     for (const PageWords::Spelling& spelling : page.Words()->Spellings()) {
         grouper.Add(spelling.text, spelling.count);
     }

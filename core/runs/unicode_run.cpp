@@ -34,7 +34,7 @@ void VisitUnicodeWordList(const std::vector<std::string>& fragments, const Ignor
 
 void GroupUnicodeWords(const RunSettings& settings, const FragmentList& fragments,
                        const IgnoreSet& ignored, ResultTable& table) {
-    WordGrouper grouper(settings.codePage, true);
+    WordGrouper grouper(Reading::Unicode(settings.codePage));
     VisitUnicodeWordList(fragments.Lines(), ignored, [&](std::string&& word) {
         grouper.Add(word);
         if (settings.details != nullptr) {
@@ -79,13 +79,6 @@ std::vector<std::string> BuildUnicodeWordList(const CodePage& codePage,
     VisitUnicodeWordList(fragments, ignored,
                          [&](std::string&& word) { words.push_back(std::move(word)); });
     return words;
-}
-
-void CalculateUnicodeWords(const RunSettings& settings, const FragmentList& fragments,
-                           ResultTable& table) {
-    const IgnoreSet ignored(settings.codePage,
-                            ReadUtf8IgnoreList(settings.ignoreListPath, settings.codePage), true);
-    GroupUnicodeWords(settings, fragments, ignored, table);
 }
 
 }  // namespace lexoscope

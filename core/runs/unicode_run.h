@@ -19,9 +19,4 @@ std::vector<std::string> BuildUnicodeWordList(const CodePage& codePage,
                                               const std::vector<std::string>& fragments,
                                               const std::string& ignoreListPath);
 
-// The word step of the Unicode reading over the UTF-8 fragment buffer; with
-// details when the settings ask for them.
-void CalculateUnicodeWords(const RunSettings& settings, const FragmentList& fragments,
-                           ResultTable& table);
-
 }  // namespace lexoscope

@@ -72,6 +72,7 @@ expect_completion "lexoscope-cli --format " $'csv\nhtml\njson\ntext\ntsv'
 expect_completion "lexoscope-cli --format html --lang " $'en\nru'
 expect_completion "lexoscope-cli --uni" "--unicode"
 expect_completion "lexoscope-cli --phrases " $'2\n3'
+expect_completion "lexoscope-cli --threads " ""
 expect_completion "lexoscope-cli --dir " $'empty\nfolder'
 expect_completion "lexoscope-cli --checked " $'empty\nfolder\npage.html'
 # The share of --drop-repeated goes after "=" only: after a space, a FILE.

@@ -6,8 +6,10 @@
 #include <random>
 
 #include "core/grouping/head_index.h"
+#include "core/grouping/unicode_groups.h"
 #include "core/reading/page_loading.h"
 #include "core/runs/runs.h"
+#include "core/text/unicode_text.h"
 #include "testing/checked_files_in_order.h"
 #include "testing/reference.h"
 #include "testing/test_support.h"
@@ -23,6 +25,56 @@ using Rows = std::vector<std::string>;
 
 Words SplitTextLinesOf(const std::string& content) {
     return SplitTextLines(content);
+}
+
+// ---- Both readings ----
+
+// The cases are written in windows-1251; the Unicode reading takes the same
+// words as UTF-8 and must group them alike.
+constexpr Reading::Kind kReadings[] = {Reading::Kind::CodePage, Reading::Kind::Unicode};
+
+Reading ReadingOf(Reading::Kind kind) {
+    return kind == Reading::Kind::Unicode ? Reading::Unicode(Cp1251())
+                                          : Reading::OfCodePage(Cp1251());
+}
+
+const char* NameOf(Reading::Kind kind) {
+    return kind == Reading::Kind::Unicode ? "Unicode" : "CodePage";
+}
+
+Words InReading(Reading::Kind kind, Words texts) {
+    if (kind == Reading::Kind::Unicode) {
+        for (std::string& text : texts) {
+            text = Cp1251().ToUtf8(text);
+        }
+    }
+    return texts;
+}
+
+// The product's table: GroupWords in the classic reading, WordGrouper in
+// the Unicode one.
+Rows ProductRows(Reading::Kind kind, const Words& words) {
+    ResultTable table;
+    if (kind == Reading::Kind::CodePage) {
+        GroupWords(Cp1251(), words, table);
+        return table.RowTexts();
+    }
+    WordGrouper grouper(ReadingOf(kind));
+    for (const std::string& word : words) {
+        grouper.Add(word);
+    }
+    grouper.AppendRows(table);
+    return table.RowTexts();
+}
+
+Rows ReferenceRows(Reading::Kind kind, const Words& words) {
+    ResultTable table;
+    if (kind == Reading::Kind::Unicode) {
+        reference::GroupUtf8Words(words, table);
+    } else {
+        reference::GroupWords(Cp1251(), words, table);
+    }
+    return table.RowTexts();
 }
 
 // ---- StemMatch ----
@@ -77,21 +129,19 @@ void PrintTo(const GroupCase& c, std::ostream* out) {
     *out << c.name;
 }
 
-class GroupWordsTest : public ::testing::TestWithParam<GroupCase> {};
+class GroupWordsTest : public ::testing::TestWithParam<std::tuple<GroupCase, Reading::Kind>> {};
 
 TEST_P(GroupWordsTest, FillsTheTable) {
-    ResultTable table;
-    GroupWords(Cp1251(), GetParam().words, table);
-    EXPECT_EQ(table.RowTexts(), GetParam().rows);
-
-    ResultTable expected;
-    reference::GroupWords(Cp1251(), GetParam().words, expected);
-    EXPECT_EQ(table.RowTexts(), expected.RowTexts()) << "the reference disagrees";
+    const auto& [c, kind] = GetParam();
+    const Words words = InReading(kind, c.words);
+    const Rows rows = ProductRows(kind, words);
+    EXPECT_EQ(rows, InReading(kind, c.rows));
+    EXPECT_EQ(rows, ReferenceRows(kind, words)) << "the reference disagrees";
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, GroupWordsTest,
-    ::testing::Values(
+    ::testing::Combine(::testing::Values(
         GroupCase{"ThreeLetterWordsNeverGroup", {"the", "the", "the"}, {}},
         GroupCase{"FourLetterWordsDo", {"data", "data", "data"}, {"data=3"}},
         GroupCase{"DigitWordsNeverJoin", {"mp3s", "mp3s", "mp3s"}, {}},
@@ -129,7 +179,11 @@ INSTANTIATE_TEST_SUITE_P(
         GroupCase{"GatheredTextIsSearchedWhole",
                   {"houses", "house", "housed", "housed"},
                   {"houses housed=4"}}),
-    [](const auto& testInfo) { return testInfo.param.name; });
+                       ::testing::ValuesIn(kReadings)),
+    [](const auto& testInfo) {
+        return std::string(std::get<0>(testInfo.param).name) + "_" +
+               NameOf(std::get<1>(testInfo.param));
+    });
 
 TEST(GroupWords, LeavesRowsAlreadyInTheTable) {
     ResultTable table;
@@ -186,14 +240,13 @@ Words RandomWords(std::mt19937& random, std::size_t count) {
 }
 
 TEST(GroupWords, AgreesWithTheReferenceOnRandomLists) {
-    std::mt19937 random(20261216);
-    for (int round = 0; round < 200; ++round) {
-        const Words words = RandomWords(random, 1 + random() % 300);
-        ResultTable product;
-        ResultTable expected;
-        GroupWords(Cp1251(), words, product);
-        reference::GroupWords(Cp1251(), words, expected);
-        ASSERT_EQ(product.RowTexts(), expected.RowTexts()) << "round " << round;
+    for (const Reading::Kind kind : kReadings) {
+        std::mt19937 random(20261216);
+        for (int round = 0; round < 200; ++round) {
+            const Words words = InReading(kind, RandomWords(random, 1 + random() % 300));
+            ASSERT_EQ(ProductRows(kind, words), ReferenceRows(kind, words))
+                << NameOf(kind) << " reading, round " << round;
+        }
     }
 }
 
@@ -202,53 +255,65 @@ TEST(GroupWords, AgreesWithTheReferenceOnRandomLists) {
 // Upper-case words from a few letters, so that containment under every cut
 // is common. The first words all have one length: the index takes in parts
 // of a length only once a word asks for that length, and must then catch up
-// with the heads before.
+// with the heads before. Each case runs over code page bytes and over code
+// points, but for the letters a code page lacks.
 struct IndexCase {
     const char* name;
-    std::string letters;
+    std::string letters;      // UTF-8
     std::size_t firstLength;  // of the first half of the words
     std::size_t minLength;
     std::size_t maxLength;
+    bool codePointsOnly = false;
 };
 
 void PrintTo(const IndexCase& c, std::ostream* out) {
     *out << c.name;
 }
 
-class HeadIndexTest : public ::testing::TestWithParam<IndexCase> {};
+class HeadIndexTest : public ::testing::TestWithParam<std::tuple<IndexCase, Reading::Kind>> {};
 
-std::string RandomWord(std::mt19937& random, const std::string& letters, std::size_t length) {
-    std::string word;
+template <typename Char>
+std::basic_string<Char> RandomWord(std::mt19937& random, const std::basic_string<Char>& letters,
+                                   std::size_t length) {
+    std::basic_string<Char> word;
     for (std::size_t i = 0; i < length; ++i) {
         word += letters[random() % letters.size()];
     }
     return word;
 }
 
+bool MatchesHead(const std::string& head, const std::string& word) {
+    return StemMatch(Cp1251(), head, word);
+}
+
+bool MatchesHead(const std::u32string& head, const std::u32string& word) {
+    return UnicodeStemMatch(Utf32ToUtf8(head), Utf32ToUtf8(word));
+}
+
 // Each word is asked for (when it holds no digit) against the heads so far,
 // then becomes a head when nothing matched, or now and then anyway.
-TEST_P(HeadIndexTest, FindsTheFirstHeadThatStemMatchJoins) {
-    const IndexCase& c = GetParam();
+template <typename Char>
+void ExpectTheFirstHeadThatStemMatchJoins(const IndexCase& c,
+                                          const std::basic_string<Char>& letters) {
     std::mt19937 random(42);
     for (int round = 0; round < 20; ++round) {
-        HeadIndex index;
-        std::deque<std::string> heads;
+        HeadIndex<Char> index;
+        std::deque<std::basic_string<Char>> heads;
         const std::size_t count = 50 + random() % 250;
         for (std::size_t i = 0; i < count; ++i) {
             const std::size_t length =
                 i < count / 2 ? c.firstLength
                               : c.minLength + random() % (c.maxLength - c.minLength + 1);
-            const std::string word = RandomWord(random, c.letters, length);
+            const std::basic_string<Char> word = RandomWord(random, letters, length);
             std::int32_t expected = stem_rule::kNoHead;
-            if (!stem_rule::HoldsDigit(word)) {
+            if (!form_characters::HoldsDigit<Char>(word)) {
                 for (std::size_t h = 0; h < heads.size(); ++h) {
-                    if (StemMatch(Cp1251(), heads[h], word)) {
+                    if (MatchesHead(heads[h], word)) {
                         expected = static_cast<std::int32_t>(h);
                         break;
                     }
                 }
-                ASSERT_EQ(index.FirstMatch(word), expected)
-                    << "round " << round << ", word " << i << ": " << word;
+                ASSERT_EQ(index.FirstMatch(word), expected) << "round " << round << ", word " << i;
             }
             if (expected == stem_rule::kNoHead || random() % 8 == 0) {
                 const auto head = static_cast<std::int32_t>(heads.size());
@@ -258,16 +323,45 @@ TEST_P(HeadIndexTest, FindsTheFirstHeadThatStemMatchJoins) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, HeadIndexTest,
-                         ::testing::Values(IndexCase{"TokensOfTenThenAnyLength", "AB", 10, 4, 14},
-                                           IndexCase{"TokensOfFourThenLonger", "ABC", 4, 4, 12},
-                                           IndexCase{"AroundTheLongestIndexedHead", "AB", 11, 8,
-                                                     13},
-                                           IndexCase{"DigitsInHeads", "AB1", 7, 4, 12},
-                                           IndexCase{"ShortWords", "ABC", 5, 4, 7},
-                                           IndexCase{"LongHeads", "AB", 20, 4, 40},
-                                           IndexCase{"CyrillicAndLatin", Ru("БЖ") + "A", 9, 4, 12}),
-                         [](const auto& testInfo) { return testInfo.param.name; });
+TEST_P(HeadIndexTest, FindsTheFirstHeadThatStemMatchJoins) {
+    const auto& [c, kind] = GetParam();
+    if (kind == Reading::Kind::Unicode) {
+        ExpectTheFirstHeadThatStemMatchJoins(c, Utf8ToUtf32(c.letters));
+    } else {
+        ExpectTheFirstHeadThatStemMatchJoins(c, Ru(c.letters));
+    }
+}
+
+// Every case over code points, and over bytes but for the letters no code
+// page has.
+std::vector<std::tuple<IndexCase, Reading::Kind>> InBothReadings(
+    const std::vector<IndexCase>& cases) {
+    std::vector<std::tuple<IndexCase, Reading::Kind>> params;
+    for (const IndexCase& c : cases) {
+        if (!c.codePointsOnly) {
+            params.emplace_back(c, Reading::Kind::CodePage);
+        }
+        params.emplace_back(c, Reading::Kind::Unicode);
+    }
+    return params;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HeadIndexTest,
+    ::testing::ValuesIn(InBothReadings(
+        {IndexCase{"TokensOfTenThenAnyLength", "AB", 10, 4, 14},
+         IndexCase{"TokensOfFourThenLonger", "ABC", 4, 4, 12},
+         IndexCase{"AroundTheLongestIndexedHead", "AB", 11, 8, 13},
+         IndexCase{"DigitsInHeads", "AB1", 7, 4, 12}, IndexCase{"ShortWords", "ABC", 5, 4, 7},
+         IndexCase{"LongHeads", "AB", 20, 4, 40}, IndexCase{"CyrillicAndLatin", "БЖA", 9, 4, 12},
+         // Characters past 16 bits, the last code point, and
+         // a digit that is no ASCII one.
+         IndexCase{"CodePointsOfEveryWidth", "A\U0001D400Ж\U0010FFFD", 9, 4, 14, true},
+         IndexCase{"ArabicIndicDigits", "AЖ\u0663", 7, 4, 12, true}})),
+    [](const auto& testInfo) {
+        return std::string(std::get<0>(testInfo.param).name) + "_" +
+               NameOf(std::get<1>(testInfo.param));
+    });
 
 // Lists that begin with many tokens of one length, then words of other
 // lengths that nest in them, through the whole grouping.
@@ -277,16 +371,16 @@ TEST(GroupWords, AgreesWithTheReferenceWhenTokensOfOneLengthComeFirst) {
         const std::size_t tokenLength = 4 + random() % 9;
         Words words;
         for (auto i = 20 + random() % 200; i > 0; --i) {
-            words.push_back(RandomWord(random, "abAB", tokenLength));
+            words.push_back(RandomWord<char>(random, "abAB", tokenLength));
         }
         for (auto i = random() % 200; i > 0; --i) {
-            words.push_back(RandomWord(random, "abAB1", 1 + random() % 14));
+            words.push_back(RandomWord<char>(random, "abAB1", 1 + random() % 14));
         }
-        ResultTable product;
-        ResultTable expected;
-        GroupWords(Cp1251(), words, product);
-        reference::GroupWords(Cp1251(), words, expected);
-        ASSERT_EQ(product.RowTexts(), expected.RowTexts()) << "round " << round;
+        for (const Reading::Kind kind : kReadings) {
+            const Words read = InReading(kind, words);
+            ASSERT_EQ(ProductRows(kind, read), ReferenceRows(kind, read))
+                << NameOf(kind) << " reading, round " << round;
+        }
     }
 }
 
@@ -359,29 +453,42 @@ void PrintTo(const WordLookupCase& c, std::ostream* out) {
     *out << c.name;
 }
 
-class GroupOfWordTest : public ::testing::TestWithParam<WordLookupCase> {};
+class GroupOfWordTest : public ::testing::TestWithParam<std::tuple<WordLookupCase, Reading::Kind>> {
+};
 
 TEST_P(GroupOfWordTest, FindsTheGroupAsTheGroupingWould) {
-    WordGrouper grouper(Cp1251());
+    const auto& [c, kind] = GetParam();
+    WordGrouper grouper(ReadingOf(kind));
     for (const char* word : {"garden", "Gardens", "plan9", "plan", "the", "mp3s", "mp3s", "seed"}) {
         grouper.Add(word);
     }
-    const std::int32_t group = grouper.GroupOfWord(GetParam().word);
-    EXPECT_EQ(group == WordGrouper::kNone ? "" : grouper.GroupAt(group).head, GetParam().head);
+    const std::int32_t group = grouper.GroupOfWord(c.word);
+    EXPECT_EQ(group == WordGrouper::kNone ? "" : grouper.GroupAt(group).head, c.head);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, GroupOfWordTest,
-    ::testing::Values(WordLookupCase{"AMemberInAnyLetterCase", "GARDENS", "garden"},
-                      WordLookupCase{"ANewWordByTheStemRule", "gardening", "garden"},
-                      WordLookupCase{"TheFirstHeadItWouldJoin", "planseed", "plan9"},
-                      WordLookupCase{"ADigitHead", "PLAN9", "plan9"},
-                      WordLookupCase{"AWordJoinedToADigitHead", "Plan", "plan9"},
-                      WordLookupCase{"ADigitHeadSeenAgain", "mp3s", "mp3s"},
-                      WordLookupCase{"ANewWordWithADigit", "seed2", ""},
-                      WordLookupCase{"AShortWord", "the", ""},
-                      WordLookupCase{"ANewWordJoiningNoHead", "zebra", ""}),
-    [](const auto& testInfo) { return testInfo.param.name; });
+    ::testing::Combine(
+        ::testing::Values(WordLookupCase{"AMemberInAnyLetterCase", "GARDENS", "garden"},
+                          WordLookupCase{"ANewWordByTheStemRule", "gardening", "garden"},
+                          WordLookupCase{"TheFirstHeadItWouldJoin", "planseed", "plan9"},
+                          WordLookupCase{"ADigitHead", "PLAN9", "plan9"},
+                          WordLookupCase{"AWordJoinedToADigitHead", "Plan", "plan9"},
+                          WordLookupCase{"ADigitHeadSeenAgain", "mp3s", "mp3s"},
+                          WordLookupCase{"ANewWordWithADigit", "seed2", ""},
+                          WordLookupCase{"AShortWord", "the", ""},
+                          WordLookupCase{"ANewWordJoiningNoHead", "zebra", ""}),
+        ::testing::ValuesIn(kReadings)),
+    [](const auto& testInfo) {
+        return std::string(std::get<0>(testInfo.param).name) + "_" +
+               NameOf(std::get<1>(testInfo.param));
+    });
 
 }  // namespace
+
+// The readings as the test lists show them.
+static void PrintTo(Reading::Kind kind, std::ostream* out) {
+    *out << NameOf(kind);
+}
+
 }  // namespace lexoscope

@@ -248,7 +248,7 @@ TEST(UnicodeGroupingTest, ASpacelessWordJoinsNoWordSharingItsBeginning) {
                          "中华",     "中华人民",       "中华人民共和国", "コンピュータ",
                          "中华",     "コンピューター", "中华人民共和国", "中华人民",
                          "中华",     "コンピューター", "コンピュータ",   "中华人民ABCD"};
-    WordGrouper grouper(Cp1251(), true);
+    WordGrouper grouper(Reading::Unicode(Cp1251()));
     for (const std::string& word : words) {
         grouper.Add(word);
     }
@@ -361,7 +361,7 @@ TEST(UnicodeGroupingTest, AgreesWithThePlainWalk) {
             words.push_back(word);
         }
         ResultTable fast;
-        WordGrouper grouper(Cp1251(), true);
+        WordGrouper grouper(Reading::Unicode(Cp1251()));
         for (const std::string& word : words) {
             grouper.Add(word);
         }
