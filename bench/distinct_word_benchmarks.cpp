@@ -94,7 +94,7 @@ void BM_PageWordsDistinct(benchmark::State& state) {
     double bytesPerWord = 0;
     for (auto _ : state) {
         const std::size_t before = MemoryInUse();
-        lexoscope::PageWords page;
+        lexoscope::PageWords page(lexoscope::Reading::OfCodePage(lexoscope::testing::Cp1251()));
         for (const std::string& fragment : fragments) {
             page.AddFragment(fragment, none);
         }

@@ -20,6 +20,7 @@
 #include "core/runs/runs.h"
 #include "core/text/text.h"
 #include "core/words/word_list.h"
+#include "testing/checked_files_in_order.h"
 #include "testing/reference.h"
 
 namespace lexoscope::bench {
@@ -246,11 +247,12 @@ bool ComparePages(const std::string& folder) {
     const RunRequest request{.keywords = false, .ignoreListPath = ""};
     Buffers buffers(Cp1251());
     const Seconds runSeconds = SecondsOf([&] {
-        RunCheckedFiles(paths.size(),
-                        [&](std::size_t i) {
-                            return FileEntry{paths[i], true};
-                        },
-                        {}, request, {.codePage = Cp1251(), .buffers = buffers});
+        std::vector<FileEntry> entries;
+        for (const std::string& path : paths) {
+            entries.push_back({path, true});
+        }
+        testing::RunCheckedFilesInOrder(entries, request,
+                                        {.codePage = Cp1251(), .buffers = buffers});
     });
     const std::vector<std::string>& fragments = buffers.fragments.Lines();
     const std::vector<std::string> words = ReferenceWordList(fragments, {});

@@ -45,10 +45,12 @@ void BM_CountDistinctPhrases(benchmark::State& state) {
     double bytesPerPhrase = 0;
     for (auto _ : state) {
         const std::size_t before = MemoryInUse();
-        lexoscope::PhraseCounter counter(lexoscope::testing::Cp1251(), 2);
+        lexoscope::PhraseCounter counter(
+            lexoscope::Reading::OfCodePage(lexoscope::testing::Cp1251()), 2);
         // Pages of a thousand fragments, merged in order as a run does.
         for (std::size_t first = 0; first < fragments.size(); first += kPageFragments) {
-            lexoscope::PagePhrases page(lexoscope::testing::Cp1251(), 2);
+            lexoscope::PagePhrases page(
+                lexoscope::Reading::OfCodePage(lexoscope::testing::Cp1251()), 2);
             const std::size_t end = std::min(fragments.size(), first + kPageFragments);
             for (std::size_t i = first; i < end; ++i) {
                 page.AddFragment(fragments[i], none);

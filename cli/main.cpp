@@ -263,7 +263,10 @@ Outcome Present(const lexoscope::RunRequest& request, const CodePage& codePage,
     };
     const cli::Format format = request.format.value_or(cli::Format::Text);
     if (format != cli::Format::Text || request.HasExtraTables()) {
-        if (request.phrases > 0) {
+        if (request.phrases > 0 && request.byField) {
+            outcome.text =
+                lexoscope::formats::FormatFieldsAndPhrases(format, buffers.table, report, buffered);
+        } else if (request.phrases > 0) {
             outcome.text = lexoscope::formats::FormatPhrases(format, report, buffered);
         } else if (format == cli::Format::Text) {
             outcome.text = lexoscope::formats::FieldTableText(buffers.table, details, buffered);

@@ -433,10 +433,6 @@ Options ParseOptions(const std::vector<std::string>& args) {
         (!conflict || *conflict >= lexoscope::RequestConflict::ContextWidthWithoutWord)) {
         throw *badValue;
     }
-    if ((!conflict || *conflict == lexoscope::RequestConflict::ExtraTablesWithContext) &&
-        request.phrases > 0 && request.byField) {
-        throw UsageError("--by-field splits the word table: it does not go with --phrases");
-    }
     if (conflict) {
         throw UsageError(UsageMessage(*conflict));
     }

@@ -28,8 +28,8 @@ std::string ShareText(double share) {
     return text;
 }
 
-std::string PhrasesJson(const RunReport& report, const lexoscope::PhraseTable& phrases,
-                        const lexoscope::BufferText& bufferText) {
+Json PhrasesJson(const RunReport& report, const lexoscope::PhraseTable& phrases,
+                 const lexoscope::BufferText& bufferText) {
     Json document;
     document["totals"] = {
         {"pages_read", report.pagesRead},       {"pages_passed_over", report.pagesPassedOver},
@@ -43,7 +43,7 @@ std::string PhrasesJson(const RunReport& report, const lexoscope::PhraseTable& p
                         {"share", Share(row.count, phrases.counted)}});
     }
     document["phrases"] = std::move(rows);
-    return JsonText(document);
+    return document;
 }
 
 bool Russian(const RunReport& report) {
@@ -112,7 +112,7 @@ std::string FormatPhrases(Format format, const RunReport& report,
     const lexoscope::PhraseTable& phrases =
         report.details.Phrases() ? *report.details.Phrases() : empty;
     if (format == Format::Json) {
-        return PhrasesJson(report, phrases, bufferText);
+        return JsonText(PhrasesJson(report, phrases, bufferText));
     }
     if (format == Format::Html) {
         return FormatTable(format, report, bufferText);  // the phrases as an extra table
@@ -131,6 +131,36 @@ std::string FormatPhrases(Format format, const RunReport& report,
                         ShareText(Share(row.count, phrases.counted))});
     }
     return SeparatedValues(rows, format == Format::Csv);
+}
+
+std::string FormatFieldsAndPhrases(Format format, const lexoscope::ResultTable& table,
+                                   const RunReport& report,
+                                   const lexoscope::BufferText& bufferText) {
+    switch (format) {
+        case Format::Json: {
+            Json document = GroupsJson(report, bufferText);
+            const lexoscope::PhraseTable empty;
+            Json phrases = PhrasesJson(
+                report, report.details.Phrases() ? *report.details.Phrases() : empty, bufferText);
+            for (auto& [key, value] : phrases["totals"].items()) {
+                if (!document["totals"].contains(key)) {
+                    document["totals"][key] = value;
+                }
+            }
+            document["phrases"] = std::move(phrases["phrases"]);
+            return JsonText(document);
+        }
+        case Format::Html:
+            return FormatTable(format, report, bufferText);  // both as extra tables
+        case Format::Text:
+            return FieldTableText(table, report.details, bufferText) + "\n" +
+                   FormatPhrases(format, report, bufferText);
+        case Format::Tsv:
+        case Format::Csv:
+            break;
+    }
+    return FormatTable(format, report, bufferText) + (format == Format::Csv ? "\r\n" : "\n") +
+           FormatPhrases(format, report, bufferText);
 }
 
 std::string FieldTableText(const lexoscope::ResultTable& table,

@@ -32,6 +32,15 @@ ExtraTable FieldsTable(const RunReport& report, const lexoscope::BufferText& buf
 std::vector<ExtraTable> ExtraTablesOf(const RunReport& report,
                                       const lexoscope::BufferText& bufferText);
 
+// A run that counted both the phrases and the fields, in a format: the
+// groups with their fields as FormatTable (FieldTableText for text) gives
+// them, then the phrases as FormatPhrases does, after an empty line; JSON
+// one document, the groups' with the phrases and their totals added; HTML
+// one report with both tables.
+std::string FormatFieldsAndPhrases(Format format, const lexoscope::ResultTable& table,
+                                   const RunReport& report,
+                                   const lexoscope::BufferText& bufferText);
+
 // The classic table with each group's count split by field: GROUP=count,
 // then the counts of title, description, keywords, headings, alt and body,
 // set apart by tabs. The rows and the groups are in the same order.

@@ -116,7 +116,10 @@ std::string Separated(const std::vector<Row>& rows, bool csv) {
     return text;
 }
 
-std::string Json(const RunReport& report, const lexoscope::BufferText& bufferText) {
+}  // namespace
+
+nlohmann::ordered_json GroupsJson(const RunReport& report,
+                                  const lexoscope::BufferText& bufferText) {
     using Json = nlohmann::ordered_json;  // keys in the order written
     const lexoscope::GroupDetails& details = report.details;
     Json document;
@@ -152,10 +155,8 @@ std::string Json(const RunReport& report, const lexoscope::BufferText& bufferTex
         groups.push_back(std::move(entry));
     }
     document["groups"] = std::move(groups);
-    return JsonText(document);
+    return document;
 }
-
-}  // namespace
 
 double Share(const GroupDetail& group, std::int64_t words) {
     if (words == 0) {
@@ -192,7 +193,7 @@ std::string FormatTable(Format format, const RunReport& report,
         case Format::Csv:
             return Separated(Rows(report, bufferText), true);
         case Format::Json:
-            return Json(report, bufferText);
+            return JsonText(GroupsJson(report, bufferText));
         case Format::Html: {
             // The phrases and the fields, when asked for, as sections of their own.
             RunReport withExtras = report;

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "core/reading/buffer_text.h"
 #include "core/runs/run_request.h"
 #include "core/tables/group_details.h"
@@ -41,6 +43,9 @@ struct RunReport {
 // Format::Text gives nothing: the classic rows come from the result table.
 std::string FormatTable(Format format, const RunReport& report,
                         const lexoscope::BufferText& bufferText);
+
+// The JSON document of FormatTable: the run's totals and its groups.
+nlohmann::ordered_json GroupsJson(const RunReport& report, const lexoscope::BufferText& bufferText);
 
 // The classic rows (in the code page), each followed, when report.request.perPage is
 // set, by the group's pages as indented "page: count" lines; in UTF-8, for a

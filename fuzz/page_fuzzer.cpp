@@ -10,6 +10,7 @@
 #include "core/text/error.h"
 #include "core/text/unicode_text.h"
 #include "fuzz/fuzz_support.h"
+#include "testing/checked_files_in_order.h"
 #include "testing/test_support.h"
 
 namespace {
@@ -29,12 +30,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     using namespace lexoscope;
     const CodePage& codePage = testing::Cp1252();
     const std::string& path = fuzz::ScratchFile(fuzz::AsText(data, size));
-    auto entryAt = [&](std::size_t) { return FileEntry{path, true}; };
+    const std::vector<FileEntry> entries = {{path, true}};
     Buffers buffers(codePage);
     try {
-        RunCheckedFiles(1, entryAt, {},
-                        {.keywords = size % 2 == 1, .ignoreListPath = fuzz::kNoIgnoreList},
-                        {.codePage = codePage, .buffers = buffers});
+        testing::RunCheckedFilesInOrder(
+            entries, {.keywords = size % 2 == 1, .ignoreListPath = fuzz::kNoIgnoreList},
+            {.codePage = codePage, .buffers = buffers});
     } catch (const Error&) {
         // "Line too long" and the like are answers, not faults.
     }
@@ -46,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Buffers single(codePage);
     RunSingleFile(unicode, {.codePage = codePage, .buffers = single});
     Buffers checked(codePage);
-    RunCheckedFiles(1, entryAt, {}, unicode, {.codePage = codePage, .buffers = checked});
+    testing::RunCheckedFilesInOrder(entries, unicode, {.codePage = codePage, .buffers = checked});
     if (single.table.RowTexts() != checked.table.RowTexts() ||
         single.fragments.Lines() != checked.fragments.Lines() ||
         !AllUtf8(single.fragments.Lines()) || !AllUtf8(single.table.RowTexts()) ||

@@ -2,6 +2,7 @@
 // same in the single-file and the checked-files run, and their usage errors.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -190,6 +191,66 @@ TEST_F(CliTest, TheHtmlReportShowsPhrasesAndFields) {
     }
 }
 
+// --phrases with --by-field: both tables, each as the option alone gives
+// it, in every format and every run.
+TEST_F(CliTest, PhrasesAndFieldsTogetherGiveEachTableAsAlone) {
+    Write("tea.html", kTeaPage);
+    Write("fields.html", kEveryFieldPage);
+    Write("more.html", "<h2>Green tea</h2><p>green tea and alpha bravo, black tea</p>\n");
+    const std::vector<std::string> pages = {"tea.html", "fields.html", "more.html"};
+    const std::vector<std::vector<std::string>> runs = {
+        {"--checked", "--threads", "1"},
+        {"--checked", "--threads", "3"},
+        {"--checked", "--threads", "2", "--drop-repeated=60"},
+        {"--checked", "--unicode"},
+        {}};  // the single-file run: the first page
+    const auto run = [&](std::vector<std::string> args, const std::vector<std::string>& with) {
+        args.insert(args.end(), with.begin(), with.end());
+        if (with.empty()) {
+            args.push_back(pages.front());
+        } else {
+            args.insert(args.end(), pages.begin(), pages.end());
+            args.push_back("-q");
+        }
+        const Result result = Run(args);
+        EXPECT_EQ(result.status, 0) << result.err << ::testing::PrintToString(args);
+        return result.out;
+    };
+    for (const std::vector<std::string>& with : runs) {
+        SCOPED_TRACE(::testing::PrintToString(with));
+        using Json = nlohmann::ordered_json;
+        const Json both =
+            Json::parse(run({"--format", "json", "--phrases", "2", "--by-field"}, with));
+        const Json phrases = Json::parse(run({"--format", "json", "--phrases", "2"}, with));
+        const Json fields = Json::parse(run({"--format", "json", "--by-field"}, with));
+        EXPECT_EQ(both["phrases"], phrases["phrases"]);
+        EXPECT_EQ(both["groups"], fields["groups"]);
+        ASSERT_FALSE(both["groups"].empty());
+        for (const Json* alone : {&phrases, &fields}) {
+            for (const auto& [key, value] : (*alone)["totals"].items()) {
+                EXPECT_EQ(both["totals"][key], value) << key;
+            }
+        }
+
+        // One table after the other, an empty line between.
+        EXPECT_EQ(run({"--phrases", "2", "--by-field"}, with),
+                  run({"--by-field"}, with) + "\n" + run({"--phrases", "2"}, with));
+        for (const std::string format : {"tsv", "csv"}) {
+            EXPECT_EQ(run({"--format", format, "--phrases", "2", "--by-field"}, with),
+                      run({"--format", format, "--by-field"}, with) +
+                          (format == "csv" ? "\r\n" : "\n") +
+                          run({"--format", format, "--phrases", "2"}, with));
+        }
+        const std::string html =
+            run({"--format", "html", "--lang", "en", "--phrases", "2", "--by-field"}, with);
+        for (const std::string& shown :
+             {std::string("Phrases of 2 words: "), std::string("Where the words stand"),
+              std::string("<td><bdi>Green Tea</bdi></td>"), std::string(">headings<")}) {
+            EXPECT_NE(html.find(shown), std::string::npos) << shown;
+        }
+    }
+}
+
 struct MisuseCase {
     std::string name;
     std::vector<std::string> args;
@@ -223,9 +284,6 @@ INSTANTIATE_TEST_SUITE_P(
         MisuseCase{"ByFieldWithAValue",
                    {"--by-field=yes", "a.html"},
                    "option \"--by-field\" takes no value"},
-        MisuseCase{"Both",
-                   {"--phrases", "2", "--by-field", "a.html"},
-                   "--by-field splits the word table: it does not go with --phrases"},
         MisuseCase{"WithStage", {"--phrases", "2", "--stage", "words", "a.html"}, kWithNothingElse},
         MisuseCase{"WithPerPage",
                    {"--by-field", "--format", "json", "--per-page", "a.html"},

@@ -51,12 +51,11 @@ enum class RunOutcome { Finished, Stopped };
 
 // The checked-files run over the request's entries, with the pages worked on in
 // parallel and their words counted page by page; the result, the table and
-// every error are those of RunCheckedFiles, which reads the entries one by
-// one on the calling thread. Safe to call from a worker thread: it touches
-// nothing but its arguments. Throws Error as RunCheckedFiles does (the first
-// failing entry in list order wins); the page buffer then holds what it
-// would hold there.
-// The request's threads are the pages worked on at once (0: as many as the
+// every error are those of a run that reads the entries one by one (as it
+// does itself with one thread). Safe to call from a worker thread: it touches
+// nothing but its arguments. Throws Error (the first failing entry in list
+// order wins); the page buffer then holds what it would hold there. The
+// request's threads are the pages worked on at once (0: as many as the
 // machine has cores).
 RunOutcome RunCheckedPages(const RunRequest& request, const RunPlaces& places,
                            const CheckedRunOptions& options = {});

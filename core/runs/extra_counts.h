@@ -9,11 +9,9 @@ namespace lexoscope {
 
 // Whether a run counts more than the word table (phrases, fields); both go
 // to the run's details, so a run without details counts neither. With
-// phrases, the details hold the phrase table in place of the groups' details
-// (the table itself is as ever).
-inline bool CountsExtras(const RunSettings& settings) {
-    return settings.details != nullptr && settings.request.HasExtraTables();
-}
+// phrases and without fields, the details hold the phrase table in place of
+// the groups' details (the table itself is as ever).
+bool CountsExtras(const RunSettings& settings);
 
 // The stripping and the word step of the single-file run on the loaded page,
 // counting the phrases and the fields besides. The table and the details are

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstddef>
-#include <functional>
 #include <string>
 
 #include "core/reading/buffers.h"
@@ -27,12 +26,5 @@ struct RunPlaces {
 // UTF-8 when one of its first 21 lines declares a UTF charset. Expects empty buffers and a path
 // that passed the existence test.
 void RunSingleFile(const RunRequest& request, const RunPlaces& places);
-
-// The checked-files run over count entries, each read when the run reaches it
-// (in place of the request's entries). beforeEntry is called before every
-// entry, checked or not.
-void RunCheckedFiles(std::size_t count, const std::function<FileEntry(std::size_t)>& entryAt,
-                     const std::function<void()>& beforeEntry, const RunRequest& request,
-                     const RunPlaces& places);
 
 }  // namespace lexoscope

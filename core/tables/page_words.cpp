@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "core/tables/phrase_counts.h"
 #include "core/text/unicode_text.h"
 #include "core/words/unicode_words.h"
 
@@ -17,26 +16,38 @@ constexpr std::size_t kShortWord = 3;
 }  // namespace
 
 void PageWords::AddFragment(std::string_view fragment, const IgnoreSet& ignored) {
-    if (utf8_) {
-        AddUtf8Fragment(fragment, ignored, nullptr);
-    } else {
-        AddCodePageFragment(fragment, ignored, nullptr);
-    }
+    AddFragment(fragment, ignored, nullptr, nullptr);
+}
+
+void PageWords::AddFragment(std::string_view fragment, const IgnoreSet& ignored, PageField field) {
+    AddFragment(fragment, ignored, &field, nullptr);
+}
+
+void PageWords::AddFragment(std::string_view fragment, const IgnoreSet& ignored, WordSink& words) {
+    AddFragment(fragment, ignored, nullptr, &words);
 }
 
 void PageWords::AddFragment(std::string_view fragment, const IgnoreSet& ignored,
-                            PagePhrases& phrases) {
-    phrases.StartFragment();
-    if (utf8_) {
-        AddUtf8Fragment(fragment, ignored, &phrases);
-    } else {
-        AddCodePageFragment(fragment, ignored, &phrases);
+                            const PageField* field, WordSink* words) {
+    if (field != nullptr) {
+        byField_ = true;
+        field_ = *field;
     }
-    phrases.EndFragment();
+    if (words != nullptr) {
+        words->StartFragment();
+    }
+    if (utf8_) {
+        AddUtf8Fragment(fragment, ignored, words);
+    } else {
+        AddCodePageFragment(fragment, ignored, words);
+    }
+    if (words != nullptr) {
+        words->EndFragment();
+    }
 }
 
 void PageWords::AddCodePageFragment(std::string_view fragment, const IgnoreSet& ignored,
-                                    PagePhrases* phrases) {
+                                    WordSink* words) {
     fragment = fragment.substr(0, kReadFragmentLength);
     // Nothing of at most three characters is counted, and every word is at
     // most as long as its fragment; nor does such a fragment hold two words.
@@ -45,26 +56,26 @@ void PageWords::AddCodePageFragment(std::string_view fragment, const IgnoreSet& 
     }
     const std::string_view kept = text_.Add(fragment);
     ForEachWordOf(kept, [&](std::string_view piece) {
-        TakeWord(piece, piece.size() > kShortWord, ignored, phrases);
+        TakeWord(piece, piece.size() > kShortWord, ignored, words);
     });
 }
 
 void PageWords::AddUtf8Fragment(std::string_view fragment, const IgnoreSet& ignored,
-                                PagePhrases* phrases) {
+                                WordSink* words) {
     // Even a short fragment may hold a spaceless word.
     fragment = ReadBackPart(fragment, true);
     const std::string_view kept = text_.Add(fragment);
     ForEachUnicodeWordOf(kept, [&](std::string_view piece) {
-        TakeWord(piece, IsCountedUnicodeWord(piece), ignored, phrases);
+        TakeWord(piece, IsCountedUnicodeWord(piece), ignored, words);
     });
 }
 
 void PageWords::TakeWord(std::string_view piece, bool longEnough, const IgnoreSet& ignored,
-                         PagePhrases* phrases) {
+                         WordSink* words) {
     const bool edits = NeedsCharacterEdits(piece);
     // The edits only shorten a word; a phrase takes the short ones too.
     const bool tooShort = !longEnough && !edits && !keepShort_;
-    if (tooShort && phrases == nullptr) {
+    if (tooShort && words == nullptr) {
         return;
     }
     const bool ignoredWord = ignored.Contains(piece);
@@ -74,8 +85,8 @@ void PageWords::TakeWord(std::string_view piece, bool longEnough, const IgnoreSe
         EditCharacters(edited_);
         word = edited_;
     }
-    if (phrases != nullptr) {
-        phrases->AddWord(word, ignoredWord);
+    if (words != nullptr) {
+        words->AddWord(word, ignoredWord);
     }
     if (tooShort || ignoredWord) {
         return;
@@ -89,12 +100,6 @@ void PageWords::TakeWord(std::string_view piece, bool longEnough, const IgnoreSe
 
 bool PageWords::Counts(std::string_view word) const {
     return keepShort_ || (utf8_ ? IsCountedUnicodeWord(word) : word.size() > kShortWord);
-}
-
-void PageWords::AddFragment(std::string_view fragment, const IgnoreSet& ignored, PageField field) {
-    byField_ = true;
-    field_ = field;
-    AddFragment(fragment, ignored);
 }
 
 void PageWords::Count(std::string_view word) {

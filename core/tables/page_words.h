@@ -8,13 +8,23 @@
 #include "core/reading/buffers.h"
 #include "core/stripping/page_fields.h"
 #include "core/text/growth_safe_table.h"
+#include "core/text/reading.h"
 #include "core/text/text_arena.h"
 #include "core/text/text_hash.h"
 #include "core/words/word_list.h"
 
 namespace lexoscope {
 
-class PagePhrases;
+// Takes the words of a page's fragments as a word pass splits them: each
+// word after its character edits, with whether the ignore list removes it
+// (as seen before the edits).
+class WordSink {
+  public:
+    virtual ~WordSink() = default;
+    virtual void StartFragment() = 0;
+    virtual void AddWord(std::string_view word, bool ignored) = 0;
+    virtual void EndFragment() = 0;
+};
 
 // The words of one page as the word step sees them (split, ignore list,
 // character edits), counted by spelling in order of first occurrence. Words
@@ -28,12 +38,13 @@ class PageWords {
         std::int32_t count;
     };
 
-    PageWords() = default;
-    // utf8: the fragments are UTF-8, split and measured in characters.
-    explicit PageWords(bool utf8) : utf8_(utf8) {}
+    // In the Unicode reading the fragments are UTF-8, split and measured in
+    // characters.
+    explicit PageWords(Reading reading) : utf8_(reading.IsUnicode()) {}
     // keepShort: also the words that never group (three characters or fewer,
     // or emptied by the edits), for the totals of the detailed outputs.
-    PageWords(bool utf8, bool keepShort) : utf8_(utf8), keepShort_(keepShort) {}
+    PageWords(Reading reading, bool keepShort)
+        : utf8_(reading.IsUnicode()), keepShort_(keepShort) {}
     // The table of positions reads the spellings through this object.
     PageWords(const PageWords&) = delete;
     PageWords& operator=(const PageWords&) = delete;
@@ -44,9 +55,13 @@ class PageWords {
     // The same, noting the field the fragment stood in; fields are kept once
     // a fragment is added this way.
     void AddFragment(std::string_view fragment, const IgnoreSet& ignored, PageField field);
-    // The same, handing the fragment's words to the phrases as well: the
-    // fragment is split once for both.
-    void AddFragment(std::string_view fragment, const IgnoreSet& ignored, PagePhrases& phrases);
+    // The same, handing the fragment's words to others as well (the
+    // phrases): the fragment is split once for all.
+    void AddFragment(std::string_view fragment, const IgnoreSet& ignored, WordSink& words);
+    // Any of these: field, when not null, as the one above; words, when not
+    // null, as the one above.
+    void AddFragment(std::string_view fragment, const IgnoreSet& ignored, const PageField* field,
+                     WordSink* words);
 
     // In order of first occurrence on the page.
     const std::vector<Spelling>& Spellings() const { return spellings_; }
@@ -55,13 +70,12 @@ class PageWords {
 
   private:
     void Count(std::string_view word);
-    void AddCodePageFragment(std::string_view fragment, const IgnoreSet& ignored,
-                             PagePhrases* phrases);
-    void AddUtf8Fragment(std::string_view fragment, const IgnoreSet& ignored, PagePhrases* phrases);
+    void AddCodePageFragment(std::string_view fragment, const IgnoreSet& ignored, WordSink* words);
+    void AddUtf8Fragment(std::string_view fragment, const IgnoreSet& ignored, WordSink* words);
     // One word as split: longEnough, whether it has the length to be counted
     // before its edits.
     void TakeWord(std::string_view piece, bool longEnough, const IgnoreSet& ignored,
-                  PagePhrases* phrases);
+                  WordSink* words);
     // Whether a word is counted: long enough, or short words are kept.
     bool Counts(std::string_view word) const;
 

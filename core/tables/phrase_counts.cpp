@@ -46,7 +46,7 @@ bool PhraseFolding::Same(std::string_view a, std::string_view b) const {
     if (a == b) {
         return true;
     }
-    if (utf8_) {
+    if (reading_.IsUnicode()) {
         // Rare: only texts of equal hashes that differ in their bytes get here.
         return UpperUtf8(a) == UpperUtf8(b);
     }
@@ -54,18 +54,16 @@ bool PhraseFolding::Same(std::string_view a, std::string_view b) const {
         return false;
     }
     for (std::size_t i = 0; i < a.size(); ++i) {
-        if (a[i] != b[i] && codePage_->UpperByte(static_cast<unsigned char>(a[i])) !=
-                                codePage_->UpperByte(static_cast<unsigned char>(b[i]))) {
+        if (a[i] != b[i] && Page().UpperByte(static_cast<unsigned char>(a[i])) !=
+                                Page().UpperByte(static_cast<unsigned char>(b[i]))) {
             return false;
         }
     }
     return true;
 }
 
-PagePhrases::PagePhrases(const CodePage& codePage, int words, bool utf8)
-    : folding_(codePage, utf8),
-      words_(PhraseWords(words)),
-      positions_(0, FoundHash{}, FoundEqual{this}) {}
+PagePhrases::PagePhrases(Reading reading, int words)
+    : folding_(reading), words_(PhraseWords(words)), positions_(0, FoundHash{}, FoundEqual{this}) {}
 
 bool PagePhrases::FoundEqual::operator()(const Found& a, const Found& b) const {
     const std::string_view text = page->text_;
@@ -165,10 +163,8 @@ void PagePhrases::EndFragment() {
     }
 }
 
-PhraseCounter::PhraseCounter(const CodePage& codePage, int words, bool utf8)
-    : folding_(codePage, utf8),
-      words_(PhraseWords(words)),
-      counts_(0, KeyHash{}, KeyEqual{folding_}) {}
+PhraseCounter::PhraseCounter(Reading reading, int words)
+    : folding_(reading), words_(PhraseWords(words)), counts_(0, KeyHash{}, KeyEqual{folding_}) {}
 
 void PhraseCounter::Add(const PagePhrases& page) {
     const std::vector<PagePhrases::Counted>& distinct = page.distinct_;
@@ -214,7 +210,7 @@ void PhraseCounter::AddPhrase(std::string_view text, std::int64_t count) {
 }
 
 void PhraseCounter::AddFragment(std::string_view fragment, const IgnoreSet& ignored) {
-    PagePhrases page(folding_.Page(), words_, folding_.Utf8());
+    PagePhrases page(folding_.GetReading(), words_);
     page.AddFragment(fragment, ignored);
     Add(page);
 }

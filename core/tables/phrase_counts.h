@@ -10,6 +10,7 @@
 #include "core/text/codepage.h"
 #include "core/text/growth_safe_table.h"
 #include "core/text/huge_pages.h"
+#include "core/text/reading.h"
 #include "core/words/word_list.h"
 
 namespace lexoscope {
@@ -36,14 +37,14 @@ struct PhraseTable {
 // page, by code point in UTF-8 (as the Unicode grouping upper-cases).
 class PhraseFolding {
   public:
-    PhraseFolding(const CodePage& codePage, bool utf8) : codePage_(&codePage), utf8_(utf8) {}
-    bool Utf8() const { return utf8_; }
-    const CodePage& Page() const { return *codePage_; }
+    explicit PhraseFolding(Reading reading) : reading_(reading) {}
+    Reading GetReading() const { return reading_; }
+    bool Utf8() const { return reading_.IsUnicode(); }
+    const CodePage& Page() const { return reading_.GetCodePage(); }
     bool Same(std::string_view a, std::string_view b) const;
 
   private:
-    const CodePage* codePage_;
-    bool utf8_;
+    Reading reading_;
 };
 
 // The phrases of one page: the runs of a fixed number of words that stand
@@ -56,9 +57,9 @@ class PhraseFolding {
 // first seen on it with the hash of its upper-case form, so that a page can
 // be read on any thread and merged in order with one lookup per distinct
 // phrase. Views into its own text: neither copied nor moved.
-class PagePhrases {
+class PagePhrases final : public WordSink {
   public:
-    PagePhrases(const CodePage& codePage, int words, bool utf8 = false);
+    PagePhrases(Reading reading, int words);
     PagePhrases(const PagePhrases&) = delete;
     PagePhrases& operator=(const PagePhrases&) = delete;
 
@@ -68,9 +69,9 @@ class PagePhrases {
     // The words of one fragment from a pass that splits it anyway: each word
     // after its edits, with whether the ignore list removes it (as seen
     // before the edits).
-    void StartFragment();
-    void AddWord(std::string_view word, bool ignored);
-    void EndFragment();
+    void StartFragment() override;
+    void AddWord(std::string_view word, bool ignored) override;
+    void EndFragment() override;
 
     // Each distinct phrase as first seen, with its count, in that order.
     template <typename Visit>
@@ -129,7 +130,7 @@ class PagePhrases {
 // Unicode word table's collation.
 class PhraseCounter {
   public:
-    PhraseCounter(const CodePage& codePage, int words, bool utf8 = false);
+    PhraseCounter(Reading reading, int words);
 
     void Add(const PagePhrases& page);
     // A phrase counted apart from its page (as its words joined by blanks).

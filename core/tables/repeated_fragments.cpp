@@ -54,7 +54,8 @@ FragmentKey KeyOfFragment(std::string_view fragment) {
 }
 
 void PageFragments::AddFragment(std::string_view fragment, const IgnoreSet& ignored) {
-    fragment = utf8_ ? ReadBackPart(fragment, true) : fragment.substr(0, kReadFragmentLength);
+    fragment = reading_.IsUnicode() ? ReadBackPart(fragment, true)
+                                    : fragment.substr(0, kReadFragmentLength);
     const auto [at, added] = indexOf_.try_emplace(KeyOfFragment(fragment),
                                                   static_cast<std::uint32_t>(fragments_.size()));
     order_.push_back(at->second);
@@ -83,7 +84,7 @@ void PageFragments::AddFragment(std::string_view fragment, const IgnoreSet& igno
             Count(text_.Add(word), start);
         }
     };
-    if (utf8_) {
+    if (reading_.IsUnicode()) {
         ForEachUnicodeWordOf(kept, countWord);
     } else {
         ForEachWordOf(kept, countWord);
@@ -96,7 +97,7 @@ void PageFragments::AddFragment(std::string_view fragment, const IgnoreSet& igno
 }
 
 void PageFragments::KeepPhrasesOf(std::string_view fragment, const IgnoreSet& ignored) {
-    PagePhrases phrases(*phraseCodePage_, phraseWords_, utf8_);
+    PagePhrases phrases(reading_, phraseWords_);
     phrases.AddFragment(fragment, ignored);
     PhraseRange range{.first = static_cast<std::uint32_t>(phrases_.size()), .count = 0};
     phrases.ForEachDistinct([&](std::string_view text, std::int64_t count) {
@@ -107,7 +108,7 @@ void PageFragments::KeepPhrasesOf(std::string_view fragment, const IgnoreSet& ig
 }
 
 bool PageFragments::IsShort(std::string_view word) const {
-    return utf8_ ? !IsCountedUnicodeWord(word) : word.size() <= kShortWord;
+    return reading_.IsUnicode() ? !IsCountedUnicodeWord(word) : word.size() <= kShortWord;
 }
 
 void PageFragments::AddFragment(std::string_view fragment, const IgnoreSet& ignored,

@@ -11,6 +11,7 @@
 #include "core/stripping/page_fields.h"
 #include "core/tables/page_words.h"
 #include "core/text/growth_safe_table.h"
+#include "core/text/reading.h"
 #include "core/text/text_hash.h"
 #include "core/words/word_list.h"
 
@@ -35,11 +36,11 @@ FragmentKey KeyOfFragment(std::string_view fragment);
 // characters, as PageWords keeps them), and the order of all of them.
 class PageFragments {
   public:
-    // utf8: the fragments are UTF-8 and split as the Unicode reading splits.
-    explicit PageFragments(bool utf8 = false) : utf8_(utf8) {}
+    // In the Unicode reading the fragments are UTF-8 and split as it splits.
+    explicit PageFragments(Reading reading) : reading_(reading) {}
     // keepShort: also the words that never group, as PageWords keeps them
     // for the totals of the detailed outputs.
-    PageFragments(bool utf8, bool keepShort) : utf8_(utf8), keepShort_(keepShort) {}
+    PageFragments(Reading reading, bool keepShort) : reading_(reading), keepShort_(keepShort) {}
 
     struct Fragment {
         FragmentKey key;
@@ -55,10 +56,7 @@ class PageFragments {
 
     // Also keeps each distinct fragment's phrases of this many words, as
     // PagePhrases counts them; asked before the first fragment.
-    void KeepPhrases(const CodePage& codePage, int words) {
-        phraseCodePage_ = &codePage;
-        phraseWords_ = words;
-    }
+    void KeepPhrases(int words) { phraseWords_ = words; }
     struct Phrase {
         std::string_view text;
         std::int32_t count;
@@ -84,7 +82,7 @@ class PageFragments {
     bool IsShort(std::string_view word) const;
     void Count(std::string_view word, std::size_t fragmentStart);
 
-    bool utf8_;
+    Reading reading_;
     bool keepShort_ = false;
     TextArena text_;
     SafeHashMap<FragmentKey, std::uint32_t> indexOf_;
@@ -94,7 +92,6 @@ class PageFragments {
     TextViewMap<std::uint32_t> positionInFragment_;  // of the fragment being added
     std::vector<PageField> fieldsOfOrder_;
     void KeepPhrasesOf(std::string_view fragment, const IgnoreSet& ignored);
-    const CodePage* phraseCodePage_ = nullptr;
     int phraseWords_ = 0;
     std::vector<Phrase> phrases_;
     std::vector<PhraseRange> phraseRanges_;

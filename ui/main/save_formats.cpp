@@ -53,6 +53,23 @@ std::optional<formats::Format> FormatOfFile(const QString& path) {
     return std::nullopt;
 }
 
+namespace {
+
+// The phrases, when the run counted them, in place of the groups, unless it
+// counted the fields too: then both.
+std::string SavedText(formats::Format format, const ResultTable& table,
+                      const formats::RunReport& report, const BufferText& texts) {
+    if (report.details.Phrases() && report.request.byField) {
+        return formats::FormatFieldsAndPhrases(format, table, report, texts);
+    }
+    if (report.details.Phrases()) {
+        return formats::FormatPhrases(format, report, texts);
+    }
+    return formats::FormatTable(format, report, texts);
+}
+
+}  // namespace
+
 void SaveTableAs(const QString& path, const ResultTable& table, const RunDetails& details,
                  const BufferText& texts, Language language) {
     const std::optional<formats::Format> format = FormatOfFile(path);
@@ -70,9 +87,7 @@ void SaveTableAs(const QString& path, const ResultTable& table, const RunDetails
         .extraTables = {},
     };
     ResultFileWriter writer(QFile::encodeName(QFileInfo(path).absoluteFilePath()).toStdString(),
-                            details.groups.Phrases()
-                                ? formats::FormatPhrases(*format, report, texts)
-                                : formats::FormatTable(*format, report, texts));
+                            SavedText(*format, table, report, texts));
     writer.Commit();
 }
 

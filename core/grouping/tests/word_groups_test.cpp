@@ -10,6 +10,7 @@
 #include "core/reading/page_loading.h"
 #include "core/runs/runs.h"
 #include "core/text/unicode_text.h"
+#include "testing/checked_files_in_order.h"
 #include "testing/reference.h"
 #include "testing/test_support.h"
 
@@ -430,11 +431,11 @@ TEST(CalculateWords, AgreesWithTheReferenceOnTheSamplePages) {
                                             examples + "/planting.html"};
     Buffers buffers(Cp1251());
     const RunRequest request{.keywords = true, .ignoreListPath = examples + "/no-ignore-list"};
-    RunCheckedFiles(pages.size(),
-                    [&](std::size_t i) {
-                        return FileEntry{pages[i], true};
-                    },
-                    {}, request, {.codePage = Cp1251(), .buffers = buffers});
+    std::vector<FileEntry> entries;
+    for (const std::string& page : pages) {
+        entries.push_back({page, true});
+    }
+    testing::RunCheckedFilesInOrder(entries, request, {.codePage = Cp1251(), .buffers = buffers});
     EXPECT_EQ(buffers.table.RowTexts(), ReferenceTable(buffers.fragments.Lines(), {}));
     EXPECT_GT(buffers.table.Count(), 10u);
 }

@@ -12,6 +12,7 @@
 #include "core/tables/group_details.h"
 #include "core/text/error.h"
 #include "core/words/word_list.h"
+#include "testing/checked_files_in_order.h"
 #include "testing/reference.h"
 #include "testing/run_support.h"
 #include "testing/test_support.h"
@@ -110,8 +111,8 @@ TEST_F(CheckedRunTest, AgreesWithTheReferenceForEveryThreadCount) {
 
         // The plain run keeps the fragments the reference works on.
         Buffers plain(Cp1251());
-        RunCheckedFiles(entries.size(), [&](std::size_t i) { return entries[i]; }, {}, Settings(),
-                        {.codePage = Cp1251(), .buffers = plain});
+        testing::RunCheckedFilesInOrder(entries, Settings(),
+                                        {.codePage = Cp1251(), .buffers = plain});
         const Lines expected = ReferenceTable(plain.fragments.Lines(), SplitTextLines(ignoreFile));
         ASSERT_EQ(plain.table.RowTexts(), expected) << "round " << round;
 
@@ -185,9 +186,9 @@ TEST_F(CheckedRunTest, SpellingsFirstSeenLateGroupAsInThePlainRunHoweverOftenTab
     }
     GroupDetails plainDetails;
     Buffers plain(Cp1251());
-    RunCheckedFiles(entries.size(), [&](std::size_t i) { return entries[i]; }, {},
-                    Detailed(Settings()),
-                    {.codePage = Cp1251(), .buffers = plain, .details = &plainDetails});
+    testing::RunCheckedFilesInOrder(
+        entries, Detailed(Settings()),
+        {.codePage = Cp1251(), .buffers = plain, .details = &plainDetails});
     ASSERT_GT(plain.table.Count(), 5u);
 
     struct Case {

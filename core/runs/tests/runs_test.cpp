@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/text/error.h"
+#include "testing/checked_files_in_order.h"
 #include "testing/run_support.h"
 #include "testing/test_support.h"
 
@@ -27,9 +28,8 @@ class RunTest : public ::testing::Test {
         return dir_.Write(name, bytes);
     }
     void RunChecked(const std::vector<FileEntry>& entries) {
-        RunCheckedFiles(
-            entries.size(), [&](std::size_t i) { return entries[i]; }, [&] { ++pumps_; },
-            Settings(), {.codePage = Cp1251(), .buffers = buffers_});
+        testing::RunCheckedFilesInOrder(
+            entries, Settings(), {.codePage = Cp1251(), .buffers = buffers_}, [&] { ++pumps_; });
     }
 
     TempDir dir_;

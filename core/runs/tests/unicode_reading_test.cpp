@@ -11,6 +11,7 @@
 #include "core/text/error.h"
 #include "core/text/unicode_text.h"
 #include "core/words/unicode_words.h"
+#include "testing/checked_files_in_order.h"
 #include "testing/reference.h"
 #include "testing/run_support.h"
 #include "testing/test_support.h"
@@ -48,11 +49,8 @@ class UnicodeRunTest : public ::testing::Test {
         RunSingleFile(OfFile(Settings(), path), {.codePage = Cp1251(), .buffers = single});
 
         Buffers checked(Cp1251());
-        RunCheckedFiles(1,
-                        [&](std::size_t) {
-                            return FileEntry{path, true};
-                        },
-                        {}, Settings(), {.codePage = Cp1251(), .buffers = checked});
+        testing::RunCheckedFilesInOrder({{path, true}}, Settings(),
+                                        {.codePage = Cp1251(), .buffers = checked});
         EXPECT_EQ(checked.table.RowTexts(), single.table.RowTexts());
         EXPECT_EQ(checked.fragments.Lines(), single.fragments.Lines());
 
@@ -308,12 +306,9 @@ TEST_F(UnicodeRunTest, TheDetailsCountSpacelessWordsAlikeInEveryRun) {
 
     GroupDetails checked;
     Buffers checkedBuffers(Cp1251());
-    RunCheckedFiles(1,
-                    [&](std::size_t) {
-                        return FileEntry{path, true};
-                    },
-                    {}, request,
-                    {.codePage = Cp1251(), .buffers = checkedBuffers, .details = &checked});
+    testing::RunCheckedFilesInOrder(
+        {{path, true}}, request,
+        {.codePage = Cp1251(), .buffers = checkedBuffers, .details = &checked});
     EXPECT_EQ(DetailTexts(checked), expected);
 
     GroupDetails parallel;
@@ -339,9 +334,9 @@ TEST_F(UnicodeRunTest, ThePagesInParallelGroupSpacelessWordsAsOneAtATime) {
     }
     GroupDetails plainDetails;
     Buffers plain(Cp1251());
-    RunCheckedFiles(entries.size(), [&](std::size_t i) { return entries[i]; }, {},
-                    Detailed(Settings()),
-                    {.codePage = Cp1251(), .buffers = plain, .details = &plainDetails});
+    testing::RunCheckedFilesInOrder(
+        entries, Detailed(Settings()),
+        {.codePage = Cp1251(), .buffers = plain, .details = &plainDetails});
     ASSERT_GT(plain.table.Count(), 10U);
 
     GroupDetails details;

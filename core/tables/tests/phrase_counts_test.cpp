@@ -39,7 +39,7 @@ class PhraseCounterTest : public ::testing::TestWithParam<PhraseCase> {};
 TEST_P(PhraseCounterTest, CountsThePhrasesOfEachFragment) {
     const PhraseCase& test = GetParam();
     const IgnoreSet ignored(Cp1251(), test.ignored);
-    PhraseCounter counter(Cp1251(), test.words);
+    PhraseCounter counter(Reading::OfCodePage(Cp1251()), test.words);
     for (const std::string& fragment : test.fragments) {
         counter.AddFragment(fragment, ignored);
     }
@@ -111,11 +111,11 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(PhraseCounterPagesTest, KeepsTheFirstSpellingAndAddsTheCounts) {
     const IgnoreSet none(Cp1251(), {});
-    PagePhrases first(Cp1251(), 2);
+    PagePhrases first(Reading::OfCodePage(Cp1251()), 2);
     first.AddFragment("Green Tea", none);
-    PagePhrases later(Cp1251(), 2);
+    PagePhrases later(Reading::OfCodePage(Cp1251()), 2);
     later.AddFragment("green tea green tea", none);
-    PhraseCounter counter(Cp1251(), 2);
+    PhraseCounter counter(Reading::OfCodePage(Cp1251()), 2);
     counter.Add(first);
     counter.Add(later);
     const PhraseTable table = counter.Table();

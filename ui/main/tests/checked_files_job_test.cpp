@@ -11,6 +11,7 @@
 #include <stop_token>
 
 #include "core/text/error.h"
+#include "testing/checked_files_in_order.h"
 #include "ui/main/checked_files_job.h"
 
 using lexoscope::Buffers;
@@ -79,9 +80,8 @@ ResultTable OnePageAtATime(const std::vector<FileEntry>& entries, const std::str
                            bool keywords) {
     const CodePage codePage = CodePage::Open(codePageName);
     Buffers buffers(codePage);
-    lexoscope::RunCheckedFiles(entries.size(), [&](std::size_t row) { return entries[row]; }, {},
-                               Request({}, codePageName, 0, keywords),
-                               {.codePage = codePage, .buffers = buffers});
+    lexoscope::testing::RunCheckedFilesInOrder(entries, Request({}, codePageName, 0, keywords),
+                                               {.codePage = codePage, .buffers = buffers});
     return buffers.table;
 }
 

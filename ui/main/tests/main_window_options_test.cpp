@@ -230,8 +230,11 @@ class MainWindowOptionsTest : public MainWindowFixture {
             << 0 << true << true << 50 << QStringList() << fieldCounts;
         QTest::newRow("phrases, leaving out repeated")
             << 2 << false << true << 50 << twoWordPhrases << QStringList();
-        // Phrases take the details' place of the groups' own counts.
-        QTest::newRow("both") << 2 << true << false << 0 << twoWordPhrases << QStringList();
+        // Both asked for, both counted, each as when asked alone.
+        QTest::newRow("both") << 2 << true << false << 0 << twoWordPhrases << fieldCounts;
+        QTest::newRow("both, checked") << 2 << true << true << 0 << twoWordPhrases << fieldCounts;
+        QTest::newRow("both, leaving out repeated")
+            << 2 << true << true << 50 << twoWordPhrases << fieldCounts;
     }
 
     void the_last_runs_extra_tables_can_be_seen() {
@@ -279,6 +282,45 @@ class MainWindowOptionsTest : public MainWindowFixture {
         window_->ShowPhrases();
         window_->ShowFieldCounts();
         QCOMPARE(dialogs_->modalRuns, runs);
+    }
+
+    // Both turned on in the options dialog, then the checked files counted:
+    // the phrase window shows the phrases the run counted, the field window
+    // the fields.
+    void phrases_and_fields_chosen_together_are_both_counted() {
+        WritePage("a.htm",
+                  "<html><head><title>Green tomatoes</title></head><body>\n"
+                  "<h1>Green tomatoes</h1>\n"
+                  "<p>green tomatoes and green tomatoes</p>\n</body></html>\n");
+        WritePage("b.htm", "<html><body><p>green tomatoes, red tomatoes</p></body></html>\n");
+        Start();
+        window_->SwitchToEnglish();
+        dialogs_->onModal = [&](QDialog& dialog) {
+            dialog.findChild<QComboBox*>(options_control::kPhrasesCombo)->setCurrentIndex(1);
+            dialog.findChild<QCheckBox*>(options_control::kByFieldCheck)->setChecked(true);
+            dialog.accept();
+        };
+        OptionsItem()->trigger();
+        dialogs_->onModal = nullptr;
+        QCOMPARE(Settings().StoredAnalysisOptions().phrases, 2);
+        QVERIFY(Settings().StoredAnalysisOptions().byField);
+        SetChecked(0, true);
+        SetChecked(1, true);
+        window_->CountCheckedFiles();
+        QVERIFY(Boxes().isEmpty());
+
+        QString title;
+        dialogs_->onModal = [&](QDialog& dialog) {
+            title = dialog.findChild<QLabel*>(run_table_control::kTitleLabel)->text();
+        };
+        Item(control_name::kPhrasesAction)->trigger();
+        dialogs_->onModal = nullptr;
+        // 6 phrases on the first page, 3 on the second.
+        QCOMPARE(title, QString("Phrases of 2 words: 9 counted, 5 distinct"));
+        QCOMPARE(RowsShownBy(control_name::kPhrasesAction),
+                 QStringList({"Green tomatoes\t5\t55.56"}));
+        QCOMPARE(RowsShownBy(control_name::kFieldCountsAction),
+                 QStringList({"tomatoes\t6\t1\t0\t0\t1\t0\t4", "Green\t5\t1\t0\t0\t1\t0\t3"}));
     }
 
     void the_items_speak_the_interface_language() {
