@@ -49,7 +49,7 @@ void PageLines::Clear() {
     text_.clear();
     count_ = 0;
     longLines_.clear();
-    unicode_ = false;
+    reading_ = Reading::Kind::CodePage;
 }
 
 void PageLines::NoteLength(std::size_t unicodeLength) {
@@ -178,17 +178,18 @@ void FragmentList::AppendLines(std::vector<std::string>&& lines) {
 
 void FragmentList::AppendUtf8Lines(std::vector<std::string>&& lines) {
     for (std::string& line : lines) {
-        line.resize(ReadBackPart(line, true).size());
+        line.resize(ReadBackPart(line, Reading::Kind::Unicode).size());
         lines_.push_back(std::move(line));
     }
 }
 
-std::string_view ReadBackPart(std::string_view fragment, bool utf8) {
+std::string_view ReadBackPart(std::string_view fragment, Reading::Kind reading) {
     if (fragment.size() <= FragmentList::kMaxReadBack) {
         return fragment;
     }
-    return fragment.substr(0, utf8 ? Utf8PrefixBytes(fragment, FragmentList::kMaxReadBack)
-                                   : FragmentList::kMaxReadBack);
+    return fragment.substr(0, reading == Reading::Kind::Unicode
+                                  ? Utf8PrefixBytes(fragment, FragmentList::kMaxReadBack)
+                                  : FragmentList::kMaxReadBack);
 }
 
 void ResultTable::AppendRow(std::string key, std::string value) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/text/codepage.h"
+#include "core/text/reading.h"
 
 namespace lexoscope {
 
@@ -33,7 +34,8 @@ class PageLines {
     // DecodePage decides, held as UTF-8 lines of any length (the views below
     // then give UTF-8 and never fail). Returns the bytes read.
     std::size_t LoadUnicodePageFile(const std::string& path);
-    bool IsUnicode() const { return unicode_; }
+    bool IsUnicode() const { return reading_ == Reading::Kind::Unicode; }
+    Reading::Kind GetReadingKind() const { return reading_; }
 
     // Line i narrowed to the code page. A line of more than 65,535 code units
     // cannot be read: throws Error("Line too long"). Finds the line from the
@@ -54,7 +56,7 @@ class PageLines {
     const CodePage* codePage_;
     std::string text_;
     std::size_t count_ = 0;
-    bool unicode_ = false;
+    Reading::Kind reading_ = Reading::Kind::CodePage;
     // The lines longer than the read limit, in code units: their indexes.
     std::vector<std::size_t> longLines_;
 };
@@ -85,7 +87,7 @@ struct ResultRow {
 
 // What of a fragment the fragment buffer reads back: 4,096 bytes, or 4,096
 // characters of a UTF-8 fragment.
-std::string_view ReadBackPart(std::string_view fragment, bool utf8);
+std::string_view ReadBackPart(std::string_view fragment, Reading::Kind reading);
 
 // The result table: rows of key and value, most frequent group first.
 class ResultTable {

@@ -8,7 +8,7 @@ std::size_t PageLines::LoadUnicodePageFile(const std::string& path) {
     const std::string bytes = ReadWholeFile(path, NulRule::Keep);
     DecodedPage page = DecodePage(bytes, *codePage_);
     Clear();
-    unicode_ = true;
+    reading_ = Reading::Kind::Unicode;
     // CR LF is one break; a lone CR, a lone LF and U+2028 are one each. The
     // breaks become '\n' in place; a break at the very end adds no line.
     std::string& text = page.text;

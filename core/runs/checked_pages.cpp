@@ -114,7 +114,7 @@ void CheckedRun::Work(PageJob& job) const {
         }
         const auto take = [&](std::string_view fragment, PageField field) {
             if (options_.keepFragments) {
-                job.fragments.emplace_back(ReadBackPart(fragment, settings_.reading.IsUnicode()));
+                job.fragments.emplace_back(ReadBackPart(fragment, settings_.reading.GetKind()));
             }
             if (job.counted) {
                 job.counted->AddFragment(fragment, *ignored, field);

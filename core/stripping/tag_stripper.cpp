@@ -248,7 +248,7 @@ void RemoveTags(const std::vector<std::string>& lines, bool keywords, FragmentLi
 void RemoveTags(const PageLines& page, bool keywords, FragmentList& fragments) {
     std::vector<std::string> found;
     ForEachFragment(page, keywords, [&](std::string_view fragment) {
-        found.emplace_back(ReadBackPart(fragment, page.IsUnicode()));
+        found.emplace_back(ReadBackPart(fragment, page.GetReadingKind()));
     });
     if (page.IsUnicode()) {
         fragments.AppendUtf8Lines(std::move(found));
@@ -274,7 +274,7 @@ void RemoveTags(const PageLines& page, bool keywords, FragmentList& fragments,
                 std::vector<PageField>& fields) {
     std::vector<std::string> found;
     auto sink = [&](std::string_view fragment, PageField field) {
-        found.emplace_back(ReadBackPart(fragment, page.IsUnicode()));
+        found.emplace_back(ReadBackPart(fragment, page.GetReadingKind()));
         fields.push_back(field);
     };
     PageWalk(JoinedLines(page.NarrowText()), keywords, sink, page.IsUnicode()).Run();

@@ -36,7 +36,7 @@ void PageWords::AddFragment(std::string_view fragment, const IgnoreSet& ignored,
     if (words != nullptr) {
         words->StartFragment();
     }
-    if (utf8_) {
+    if (reading_ == Reading::Kind::Unicode) {
         AddUtf8Fragment(fragment, ignored, words);
     } else {
         AddCodePageFragment(fragment, ignored, words);
@@ -63,7 +63,7 @@ void PageWords::AddCodePageFragment(std::string_view fragment, const IgnoreSet& 
 void PageWords::AddUtf8Fragment(std::string_view fragment, const IgnoreSet& ignored,
                                 WordSink* words) {
     // Even a short fragment may hold a spaceless word.
-    fragment = ReadBackPart(fragment, true);
+    fragment = ReadBackPart(fragment, Reading::Kind::Unicode);
     const std::string_view kept = text_.Add(fragment);
     ForEachUnicodeWordOf(kept, [&](std::string_view piece) {
         TakeWord(piece, IsCountedUnicodeWord(piece), ignored, words);
@@ -99,7 +99,8 @@ void PageWords::TakeWord(std::string_view piece, bool longEnough, const IgnoreSe
 }
 
 bool PageWords::Counts(std::string_view word) const {
-    return keepShort_ || (utf8_ ? IsCountedUnicodeWord(word) : word.size() > kShortWord);
+    return keepShort_ || (reading_ == Reading::Kind::Unicode ? IsCountedUnicodeWord(word)
+                                                             : word.size() > kShortWord);
 }
 
 void PageWords::Count(std::string_view word) {

@@ -40,11 +40,11 @@ class PageWords {
 
     // In the Unicode reading the fragments are UTF-8, split and measured in
     // characters.
-    explicit PageWords(Reading reading) : utf8_(reading.IsUnicode()) {}
+    explicit PageWords(Reading reading) : reading_(reading.GetKind()) {}
     // keepShort: also the words that never group (three characters or fewer,
     // or emptied by the edits), for the totals of the detailed outputs.
     PageWords(Reading reading, bool keepShort)
-        : utf8_(reading.IsUnicode()), keepShort_(keepShort) {}
+        : reading_(reading.GetKind()), keepShort_(keepShort) {}
     // The table of positions reads the spellings through this object.
     PageWords(const PageWords&) = delete;
     PageWords& operator=(const PageWords&) = delete;
@@ -79,7 +79,7 @@ class PageWords {
     // Whether a word is counted: long enough, or short words are kept.
     bool Counts(std::string_view word) const;
 
-    bool utf8_ = false;
+    Reading::Kind reading_ = Reading::Kind::CodePage;
     bool keepShort_ = false;
     // The positions in spellings_, hashed by the spelling they hold: four
     // bytes a slot where a table keyed by the text takes 24.

@@ -54,7 +54,7 @@ FragmentKey KeyOfFragment(std::string_view fragment) {
 }
 
 void PageFragments::AddFragment(std::string_view fragment, const IgnoreSet& ignored) {
-    fragment = reading_.IsUnicode() ? ReadBackPart(fragment, true)
+    fragment = reading_.IsUnicode() ? ReadBackPart(fragment, Reading::Kind::Unicode)
                                     : fragment.substr(0, kReadFragmentLength);
     const auto [at, added] = indexOf_.try_emplace(KeyOfFragment(fragment),
                                                   static_cast<std::uint32_t>(fragments_.size()));

@@ -82,7 +82,7 @@ class ContextFinder {
         placed_.clear();
         ForEachNumberedFragment(page, settings_.keywords,
                                 [&](std::size_t line, std::string_view fragment) {
-                                    fragment = ReadBackPart(fragment, utf8);
+                                    fragment = ReadBackPart(fragment, settings_.reading.GetKind());
                                     if (!text_.empty()) {
                                         text_ += ' ';
                                     }
