@@ -20,6 +20,17 @@ constexpr NamedReference kNamedReferences[] = {
 #include "core/html/named_references.inc"
 };
 
+// The lookup below relies on the order; a table edited by hand would break it.
+constexpr bool IsSortedWithoutRepeats() {
+    for (std::size_t i = 1; i < std::size(kNamedReferences); ++i) {
+        if (!(kNamedReferences[i - 1].name < kNamedReferences[i].name)) {
+            return false;
+        }
+    }
+    return true;
+}
+static_assert(IsSortedWithoutRepeats());
+
 constexpr char32_t kReplacementCharacter = 0xFFFD;
 
 // What &#128; to &#159; stand for: the windows-1252 characters at those
