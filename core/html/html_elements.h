@@ -15,11 +15,11 @@ struct ElementInfo {
         kNotRendered = 1u << 2,  // its content never shows
         kPreformatted = 1u << 3,
         kHeading = 1u << 4,
-        kSpecial = 1u << 5,        // stops the search for an end tag's element
+        kSpecial = 1u << 5,          // stops the search for an end tag's element
         kClosesParagraph = 1u << 6,  // its start tag closes an open <p>
-        kScopeBoundary = 1u << 7,  // an open <p> or cell is not looked for beyond it
-        kFormatting = 1u << 8,     // closing it leaves the elements inside open
-        kLeavesForeign = 1u << 9,  // its start tag ends SVG or MathML content
+        kScopeBoundary = 1u << 7,    // an open <p> or cell is not looked for beyond it
+        kFormatting = 1u << 8,       // closing it leaves the elements inside open
+        kLeavesForeign = 1u << 9,    // its start tag ends SVG or MathML content
     };
     std::uint32_t flags = 0;
     Tokenizer::Content content = Tokenizer::Content::Data;

@@ -94,7 +94,8 @@ void Tokenizer::ReadText() {
     const char* begin = page_.data() + at_;
     const char* end = page_.data() + page_.size();
     const auto* lt = static_cast<const char*>(std::memchr(begin, '<', end - begin));
-    const std::size_t stop = lt != nullptr ? static_cast<std::size_t>(lt - page_.data()) : page_.size();
+    const std::size_t stop =
+        lt != nullptr ? static_cast<std::size_t>(lt - page_.data()) : page_.size();
     const std::string_view run = page_.substr(at_, stop - at_);
     token_.kind = Token::Kind::Text;
     if (run.find('&') == std::string_view::npos) {

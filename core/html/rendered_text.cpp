@@ -141,8 +141,8 @@ class Reader {
         const std::string_view name = token.text;
         if (InForeign()) {
             const bool leaves = HtmlElement(name).Is(ElementInfo::kLeavesForeign) ||
-                                (name == "font" && (token.Find("color") || token.Find("face") ||
-                                                    token.Find("size")));
+                                (name == "font" &&
+                                 (token.Find("color") || token.Find("face") || token.Find("size")));
             if (!leaves) {
                 StartForeign(token, open_.back().space);
                 return;
@@ -217,8 +217,8 @@ class Reader {
                 element.noText = true;
             } else if (name == "text" || name == "tspan" || name == "textpath") {
                 element.noText = false;
-            } else if (name == "title" || name == "desc" || name == "style" ||
-                       name == "script" || name == "metadata") {
+            } else if (name == "title" || name == "desc" || name == "style" || name == "script" ||
+                       name == "metadata") {
                 element.hidden = true;
             }
             element.integration = name == "foreignobject";
@@ -226,8 +226,8 @@ class Reader {
                 element.noText = false;
             }
         } else {
-            element.integration = name == "mi" || name == "mo" || name == "mn" ||
-                                  name == "ms" || name == "mtext" || name == "annotation-xml";
+            element.integration = name == "mi" || name == "mo" || name == "mn" || name == "ms" ||
+                                  name == "mtext" || name == "annotation-xml";
         }
         if (!token.selfClosing) {
             open_.push_back(std::move(element));
@@ -272,9 +272,9 @@ class Reader {
         };
         // A list item closes the open one of its list, not one further out.
         const auto listItemScope = [](const OpenElement& e) {
-            return e.space != Space::Html || (e.info.Is(ElementInfo::kSpecial) &&
-                                              e.name != "address" && e.name != "div" &&
-                                              e.name != "p");
+            return e.space != Space::Html ||
+                   (e.info.Is(ElementInfo::kSpecial) && e.name != "address" && e.name != "div" &&
+                    e.name != "p");
         };
         const auto tableScope = [](const OpenElement& e) {
             return e.space != Space::Html || e.name == "table" || e.name == "template";
@@ -425,7 +425,8 @@ class Reader {
 
     void AppendText(const Token& token) {
         const std::string_view text = token.text;
-        const bool inPage = text.data() >= page_.data() && text.data() < page_.data() + page_.size();
+        const bool inPage =
+            text.data() >= page_.data() && text.data() < page_.data() + page_.size();
         const bool preformatted = Top() != nullptr && Top()->preformatted;
         std::size_t i = 0;
         while (i < text.size()) {
@@ -436,12 +437,11 @@ class Reader {
                 const std::size_t lead =
                     std::find_if_not(piece.begin(), piece.end(), IsSpace) - piece.begin();
                 if (lead < piece.size()) {
-                    blockField_ = Top() != nullptr && Top()->heading ? PageField::Heading
-                                                                     : PageField::Body;
-                    blockLine_ = LineOf(inPage ? static_cast<std::size_t>(text.data() -
-                                                                          page_.data()) +
-                                                     i + lead
-                                               : token.offset);
+                    blockField_ =
+                        Top() != nullptr && Top()->heading ? PageField::Heading : PageField::Body;
+                    blockLine_ = LineOf(
+                        inPage ? static_cast<std::size_t>(text.data() - page_.data()) + i + lead
+                               : token.offset);
                 }
             }
             AppendTo(block_, blockChars_, piece, pendingSpace_);

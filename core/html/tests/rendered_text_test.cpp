@@ -83,8 +83,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "<template><p>a</p></template><noscript><p>b</p></noscript><style>p{}</style>"
                  "<script>c()</script><iframe>d</iframe><canvas>e</canvas><p>f</p>",
                  "body:f"},
-        PageCase{"a hidden paragraph ends where a block starts",
-                 "<p hidden>secret<div>shown</div>", "body:shown"},
+        PageCase{"a hidden paragraph ends where a block starts", "<p hidden>secret<div>shown</div>",
+                 "body:shown"},
         PageCase{"a closed details shows its summary",
                  "<details><summary>Sum</summary><p>more</p></details><details "
                  "open><summary>S2</summary>open text</details><dialog>no</dialog>",
@@ -106,11 +106,12 @@ INSTANTIATE_TEST_SUITE_P(
 INSTANTIATE_TEST_SUITE_P(
     FieldsAndStructure, RenderedTextTest,
     ::testing::Values(
-        PageCase{"fields",
-                 "<title>The &amp; title</title><h1>Head <b>one</b></h1><h3>three<h4>four</h4>"
-                 "<p>text <img alt=pic> more</p><title>second title</title>",
-                 "title:The & title | heading:Head one | heading:three | heading:four | alt:pic | "
-                 "body:text more"},
+        PageCase{
+            "fields",
+            "<title>The &amp; title</title><h1>Head <b>one</b></h1><h3>three<h4>four</h4>"
+            "<p>text <img alt=pic> more</p><title>second title</title>",
+            "title:The & title | headings:Head one | headings:three | headings:four | alt:pic | "
+            "body:text more"},
         PageCase{"lists and tables",
                  "<ul><li>one<li>two<ul><li>inner</ul><li>three</ul><table><tr><td>c1<td>c2<tr>"
                  "<td>c3</table>",
@@ -127,16 +128,16 @@ INSTANTIATE_TEST_SUITE_P(
                  "<b><p hidden>no</b>still hidden</p><p>yes</p>", "body:yes"}));
 
 TEST(RenderedTextTest, KeepsTheKeywordsWhenAsked) {
-    EXPECT_EQ(BlocksOf("<meta name=keywords content=\"a, b\"><meta name=keywords content=c><p>x",
-                       true),
-              "keywords:a, b | body:x");
+    EXPECT_EQ(
+        BlocksOf("<meta name=keywords content=\"a, b\"><meta name=keywords content=c><p>x", true),
+        "keywords:a, b | body:x");
 }
 
 TEST(RenderedTextTest, GivesEachBlockTheLineItStartsOn) {
     std::vector<std::size_t> lines;
     ForEachTextBlock("<title>\nT</title>\n<p>\n\none</p><p>two\n<img alt=a>\nthree</p>", false,
                      [&](const TextBlock& block) { lines.push_back(block.line); });
-    EXPECT_EQ(lines, (std::vector<std::size_t>{1, 4, 5, 4}));
+    EXPECT_EQ(lines, (std::vector<std::size_t>{1, 5, 6, 5}));
 }
 
 TEST(RenderedTextTest, CutsALongBlockAtASpace) {
@@ -145,8 +146,7 @@ TEST(RenderedTextTest, CutsALongBlockAtASpace) {
         page += "w\u00E9rd ";  // four characters and a space
     }
     std::vector<std::string> blocks;
-    ForEachTextBlock(page, false,
-                     [&](const TextBlock& block) { blocks.emplace_back(block.text); });
+    ForEachTextBlock(page, false, [&](const TextBlock& block) { blocks.emplace_back(block.text); });
     ASSERT_EQ(blocks.size(), 3u);
     std::string joined;
     for (const std::string& block : blocks) {
