@@ -398,9 +398,11 @@ class Reader {
         }
     }
 
-    // Appends text to a block, its white space collapsed.
-    void AppendTo(std::string& block, std::size_t& chars, std::string_view text,
-                  bool& pendingSpace) {
+    // Appends text to a block, its white space collapsed. source: where the
+    // text stands in the page, to note the lines its words start on; npos
+    // when the text is not the page's own.
+    void AppendTo(std::string& block, std::size_t& chars, std::string_view text, bool& pendingSpace,
+                  std::size_t source = std::string_view::npos) {
         std::size_t i = 0;
         while (i < text.size()) {
             if (IsSpace(text[i])) {
@@ -417,6 +419,13 @@ class Reader {
                 ++chars;
             }
             pendingSpace = false;
+            if (source != std::string_view::npos && !block.empty()) {
+                const std::size_t line = LineOf(source + i);
+                const std::size_t last = nextLines_.empty() ? blockLine_ : nextLines_.back().line;
+                if (line != last) {
+                    nextLines_.push_back({block.size(), line});
+                }
+            }
             block.append(text, i, j - i);
             chars += CountCharacters(text.substr(i, j - i));
             i = j;
@@ -444,7 +453,9 @@ class Reader {
                                : token.offset);
                 }
             }
-            AppendTo(block_, blockChars_, piece, pendingSpace_);
+            AppendTo(block_, blockChars_, piece, pendingSpace_,
+                     inPage ? static_cast<std::size_t>(piece.data() - page_.data())
+                            : std::string_view::npos);
             while (blockChars_ > kMaxBlockCharacters) {
                 CutBlock();
             }
@@ -464,16 +475,32 @@ class Reader {
             cut = limit;  // one word longer than a block
             skip = 0;
         }
-        Emit(std::string_view(block_).substr(0, cut), blockField_, blockLine_);
+        const auto rest = std::find_if(nextLines_.begin(), nextLines_.end(),
+                                       [&](const TextBlock::LineStart& s) { return s.at >= cut; });
+        const std::size_t restCount = static_cast<std::size_t>(nextLines_.end() - rest);
+        Emit(
+            std::string_view(block_).substr(0, cut), blockField_, blockLine_,
+            std::span<const TextBlock::LineStart>(nextLines_).first(nextLines_.size() - restCount));
+        // The rest goes on from the line the cut stood on.
+        blockLine_ = nextLines_.size() > restCount ? (rest - 1)->line : blockLine_;
+        nextLines_.erase(nextLines_.begin(), rest);
+        for (TextBlock::LineStart& start : nextLines_) {
+            start.at -= cut + skip;
+        }
+        if (!nextLines_.empty() && nextLines_.front().at == 0) {
+            blockLine_ = nextLines_.front().line;
+            nextLines_.erase(nextLines_.begin());
+        }
         block_.erase(0, cut + skip);
         blockChars_ = CountCharacters(block_);
     }
 
     void Flush() {
         if (!block_.empty()) {
-            Emit(block_, blockField_, blockLine_);
+            Emit(block_, blockField_, blockLine_, nextLines_);
             block_.clear();
         }
+        nextLines_.clear();
         blockChars_ = 0;
         pendingSpace_ = false;
     }
@@ -500,8 +527,9 @@ class Reader {
         }
     }
 
-    void Emit(std::string_view text, PageField field, std::size_t line) {
-        onBlock_({text, field, line});
+    void Emit(std::string_view text, PageField field, std::size_t line,
+              std::span<const TextBlock::LineStart> nextLines = {}) {
+        onBlock_({text, field, line, nextLines});
     }
 
     // Lines are counted on from the last offset asked for: the offsets come
@@ -526,7 +554,8 @@ class Reader {
     std::size_t blockChars_ = 0;
     bool pendingSpace_ = false;
     PageField blockField_ = PageField::Body;
-    std::size_t blockLine_ = 0;
+    std::size_t blockLine_ = 1;
+    std::vector<TextBlock::LineStart> nextLines_;
 
     bool sawTitle_ = false;
     bool readingTitle_ = false;

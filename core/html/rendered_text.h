@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <span>
 #include <string_view>
 
 #include "core/html/page_field.h"
@@ -13,9 +14,28 @@ namespace lexoscope::html {
 // of preformatted text, or one of the texts a page keeps beside its body (its
 // title, description, keywords and image alternative texts).
 struct TextBlock {
+    // Where a page line starts within the text: its byte and its number.
+    struct LineStart {
+        std::size_t at;
+        std::size_t line;
+    };
     std::string_view text;  // UTF-8, its white space collapsed to single spaces
     PageField field = PageField::Body;
     std::size_t line = 1;  // the page line where the text starts, from 1
+    // The lines after the first that the text goes on to, in order.
+    std::span<const LineStart> nextLines;
+
+    // The page line of the text's byte at.
+    std::size_t LineAt(std::size_t at) const {
+        std::size_t found = line;
+        for (const LineStart& start : nextLines) {
+            if (start.at > at) {
+                break;
+            }
+            found = start.line;
+        }
+        return found;
+    }
 };
 
 // A block holds at most this many characters: a longer one is cut at a space

@@ -260,17 +260,16 @@ void ForEachFragment(const PageLines& page, bool keywords,
     PageWalk(JoinedLines(page.NarrowText()), keywords, onFragment).Run();
 }
 
-void ForEachNumberedFragment(
-    const PageLines& page, bool keywords,
-    const std::function<void(std::size_t line, std::string_view fragment)>& onFragment) {
+void ForEachNumberedFragment(const PageLines& page, bool keywords,
+                             const std::function<void(const html::TextBlock&)>& onFragment) {
     if (page.IsUnicode()) {
-        html::ForEachTextBlock(page.NarrowText(), keywords, [&](const html::TextBlock& block) {
-            onFragment(block.line, block.text);
-        });
+        html::ForEachTextBlock(page.NarrowText(), keywords, onFragment);
         return;
     }
     std::size_t line = 0;
-    auto sink = [&](std::string_view fragment) { onFragment(line, fragment); };
+    auto sink = [&](std::string_view fragment) {
+        onFragment({.text = fragment, .field = PageField::Body, .line = line, .nextLines = {}});
+    };
     PageWalk(NumberedLines(page.NarrowText(), line), keywords, sink).Run();
 }
 

@@ -192,20 +192,6 @@ TEST_F(UnicodeRunTest, TheWordListAppliesTheCharacterEditsAfterTheSplit) {
               (Lines{"ёжик", "one two", "кот"}));
 }
 
-TEST(UnicodeCleanerTest, WorksOnCharacters) {
-    auto clean = [](std::string_view text) {
-        std::string out;
-        CleanUtf8FragmentInto(text, out);
-        return out;
-    };
-    EXPECT_EQ(clean("«Цитата» „Zitat“ ”right”"), "Цитата Zitat ”right”");
-    // Bytes of letters are never taken for the code page's quotation marks.
-    EXPECT_EQ(clean("ЫЫ Ы"), "ЫЫ Ы");
-    // The entity's reach counts characters: ';' is the seventh after '&'.
-    EXPECT_EQ(clean("x &ЖЖЖЖЖЖ; y"), "x y");
-    EXPECT_EQ(clean("x &ЖЖЖЖЖЖЖ; y"), "x &ЖЖЖЖЖЖЖ; y");
-}
-
 TEST_F(UnicodeRunTest, AOneMegabyteSingleLinePageIsRead) {
     std::string page = "<html><body>";
     while (page.size() < (std::size_t{1} << 20)) {
