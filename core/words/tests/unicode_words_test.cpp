@@ -58,6 +58,12 @@ TEST(UnicodeWordsTest, CutsAFragmentAtUnicodesWordBoundaries) {
                        "\t a\tb\r\nc\x1B"
                        "d ",
                        {"a", "b", "c", "d"}},
+             // Beyond the first 65,536 code points, and bytes that are no UTF-8.
+             SplitCase{"Supplementary", "𠮷野家 a😀b", {"𠮷", "野家", "a", "b"}},
+             SplitCase{"Malformed",
+                       "ab\xFF"
+                       "cd \xE6\x97",
+                       {"ab", "cd"}},
              SplitCase{"NoWords", " ... — !? ", {}},
          }) {
         EXPECT_EQ(WordsOf(c.fragment), c.words) << c.name;
