@@ -178,18 +178,19 @@ TEST(UnicodeWordsTest, TellsTheWordsOfTheScriptsWrittenWithoutSpaces) {
     }
 }
 
-TEST(UnicodeWordsTest, SplitsOnlyTheRunsWrittenWithoutSpaces) {
-    // Latin stays as the space rule cut it; ideographic punctuation goes.
+TEST(UnicodeWordsTest, CutsEveryScriptAtWordBoundaries) {
+    // Latin is cut at the hyphen as the ideographs are cut at their
+    // punctuation; "@" holds an address together.
     EXPECT_EQ(WordsOf("e-mail@host iPhone用のアプリ。"),
-              (Lines{"e-mail@host", "iPhone", "用", "の", "アプリ"}));
-    // A word before a space needs three characters, counted as characters.
-    EXPECT_EQ(WordsOf("ёж ёжик да"), (Lines{"ёжик", "да"}));
+              (Lines{"e", "mail@host", "iPhone", "用", "の", "アプリ"}));
+    // Every word is handed on; which of them count is the counting's choice.
+    EXPECT_EQ(WordsOf("ёж ёжик да"), (Lines{"ёж", "ёжик", "да"}));
 }
 
 TEST_F(UnicodeRunTest, TheWordListAppliesTheCharacterEditsAfterTheSplit) {
     EXPECT_EQ(BuildUnicodeWordList(Cp1251(), {"ёж ёжик one@two \"кот\""},
                                    dir_.Path() + "/IgnoreList.txt"),
-              (Lines{"ёжик", "one two", "кот"}));
+              (Lines{"ёж", "ёжик", "one two", "кот"}));
 }
 
 TEST_F(UnicodeRunTest, AOneMegabyteSingleLinePageIsRead) {
