@@ -61,8 +61,7 @@ INSTANTIATE_TEST_SUITE_P(
                                         "Дома,6,54.55,2,Дома=2; дома=2; Домами=1; домами=1\r\n"},
                       UnicodeOutputCase{"Fragments",
                                         {"--stage", "fragments"},
-                                        "Дома у моря\n"
-                                        "а мы дома\n"
+                                        "Дома у моря, а мы дома.\n"
                                         "Домами\n"
                                         "Дома дома домами дом\n"},
                       UnicodeOutputCase{

@@ -216,7 +216,9 @@ TEST_F(UnicodeRunTest, AOneMegabyteSingleLinePageIsRead) {
     EXPECT_EQ(unicode.table.Rows()[0].value, unicode.table.Rows()[1].value);
 }
 
-TEST_F(UnicodeRunTest, AFragmentIsReadBackAs4096Characters) {
+// A text longer than the 4,096 characters a fragment reads back is cut into
+// fragments, so none of it is lost.
+TEST_F(UnicodeRunTest, ALongTextIsCutInto4096CharacterFragments) {
     std::string word;
     for (int i = 0; i < 5000; ++i) {
         word += "ж";
@@ -224,8 +226,9 @@ TEST_F(UnicodeRunTest, AFragmentIsReadBackAs4096Characters) {
     const std::string path = dir_.Write("long.htm", "<p>" + word + "</p>\n");
     Buffers buffers(Cp1251());
     RunSingleFile(OfFile(Settings(), path), {.codePage = Cp1251(), .buffers = buffers});
-    ASSERT_EQ(buffers.fragments.Count(), 1U);
+    ASSERT_EQ(buffers.fragments.Count(), 2U);
     EXPECT_EQ(Utf8Length(buffers.fragments.Lines()[0]), 4096U);
+    EXPECT_EQ(Utf8Length(buffers.fragments.Lines()[1]), 904U);
     EXPECT_TRUE(IsValidUtf8(buffers.fragments.Lines()[0]));
 }
 
