@@ -1,6 +1,7 @@
 // Whole checked-files runs over the same pages, read the classic way and as
 // Unicode, one thread, and the grouping alone over the same words in both
-// readings: the ratios of the pairs are the cost of the Unicode reading.
+// readings: the ratios of the pairs are the cost of the Unicode reading; and
+// the split into words alone, by ICU and by the reading's own way.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -11,6 +12,8 @@
 #include "core/grouping/word_groups.h"
 #include "core/runs/checked_run.h"
 #include "core/runs/runs.h"
+#include "core/words/unicode_words.h"
+#include "core/words/word_breaks.h"
 
 namespace lexoscope::bench {
 
@@ -100,6 +103,83 @@ void BM_GroupTenLetterWordsReading(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(words.size()));
 }
 BENCHMARK(BM_GroupTenLetterWordsReading)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// Fragments of about ten words: 0, ASCII prose with the punctuation
+// between words and inside them (abbreviations, numbers, apostrophes); 1,
+// the corpus's Latin and Cyrillic text with Chinese, Japanese and Thai
+// sentences among it.
+const std::vector<std::string>& SplitFragments(bool mixed) {
+    static const std::vector<std::string> fragments[2] = {
+        [] {
+            corpus::Random random(kSeed);
+            const std::vector<std::string> words =
+                corpus::RandomWords(kSeed, 5000, 7, "abcdefghijklmnopqrstuvwxyz");
+            const char* const extras[] = {"don't", "e.g.", "3.14", "1,000", "U.S.A.", "(see"};
+            const char* const marks[] = {"", "", "", ",", ".", ";", ":", "!"};
+            std::vector<std::string> made;
+            for (int f = 0; f < 20000; ++f) {
+                std::string text;
+                for (std::size_t w = random.Between(4, 16); w > 0; --w) {
+                    text += random.Chance(0.1)
+                                ? extras[random.Below(6)]
+                                : words[random.Below(words.size())].substr(0, random.Between(1, 7));
+                    text += marks[random.Below(8)];
+                    text += ' ';
+                }
+                made.push_back(std::move(text));
+            }
+            return made;
+        }(),
+        [] {
+            corpus::Random random(kSeed);
+            corpus::WordCorpus corpus({.seed = kSeed});
+            const char* const sentences[] = {"私は東京の大学で日本語を勉強しています。",
+                                             "我爱北京天安门，北京是中国的首都。",
+                                             "ภาษาไทยเป็นภาษาที่สวยงาม"};
+            std::vector<std::string> made;
+            for (const std::string& raw : corpus.RawCandidates(20000)) {
+                made.push_back(Cp1251().ToUtf8(raw));
+                if (random.Chance(0.1)) {
+                    made.back() += sentences[random.Below(3)];
+                }
+            }
+            return made;
+        }()};
+    return fragments[mixed ? 1 : 0];
+}
+
+// Arg 0: ASCII prose, 1: mixed scripts; arg 1: 0, ICU alone; 1, the
+// reading's split (the ASCII way where a fragment allows it).
+void BM_UnicodeWordSplit(benchmark::State& state) {
+    const bool mixed = state.range(0) == 1;
+    const bool reading = state.range(1) == 1;
+    const std::vector<std::string>& fragments = SplitFragments(mixed);
+    std::int64_t bytes = 0;
+    for (const std::string& fragment : fragments) {
+        bytes += static_cast<std::int64_t>(fragment.size());
+    }
+    std::size_t words = 0;
+    const auto count = [&](std::string_view) { ++words; };
+    for (auto _ : state) {
+        for (const std::string& fragment : fragments) {
+            if (reading) {
+                ForEachUnicodeWordOf(fragment, count);
+            } else {
+                ForEachIcuWord(fragment, count);
+            }
+        }
+        benchmark::DoNotOptimize(words);
+    }
+    state.SetLabel(std::string(mixed ? "mixed scripts" : "ascii prose") +
+                   (reading ? ", reading's split" : ", icu alone"));
+    state.SetBytesProcessed(state.iterations() * bytes);
+}
+BENCHMARK(BM_UnicodeWordSplit)
+    ->Args({0, 0})
+    ->Args({0, 1})
+    ->Args({1, 0})
+    ->Args({1, 1})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

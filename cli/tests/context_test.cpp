@@ -191,10 +191,11 @@ INSTANTIATE_TEST_SUITE_P(
         ContextCase{"TheLinesOfADeclaredCharsetPage",
                     {"--unicode", "--checked", "--context", "дома", "koi.html", "ru.html"},
                     0,
-                    "koi.html:3:                                         Дома у моря а мы дома "
+                    // The paragraph is one text; each word is found on its own line.
+                    "koi.html:3:                                         Дома у моря, а мы дома. "
                     "Домами\n"
-                    "koi.html:4:                        Дома у моря а мы дома Домами\n"
-                    "koi.html:5:                   Дома у моря а мы дома Домами\n"
+                    "koi.html:4:                       Дома у моря, а мы дома. Домами\n"
+                    "koi.html:5:                 Дома у моря, а мы дома. Домами\n"
                     "ru.html:1:                                          Дома дома домами дом\n"
                     "ru.html:1:                                     Дома дома домами дом\n"
                     "ru.html:1:                                Дома дома домами дом\n",
@@ -202,9 +203,9 @@ INSTANTIATE_TEST_SUITE_P(
         ContextCase{"TheSingleFileRunDecodesAlike",
                     {"--unicode", "--context", "ДОМА", "--width", "10", "koi.html"},
                     0,
-                    "koi.html:3:           Дома у моря а\n"
-                    "koi.html:4: моря а мы дома Домами\n"
-                    "koi.html:5: а мы дома Домами\n",
+                    "koi.html:3:           Дома у моря, а\n"
+                    "koi.html:4: оря, а мы дома. Домами\n"
+                    "koi.html:5:  мы дома. Домами\n",
                     ""},
         ContextCase{"TheWidthCountsCharacters",
                     {"--unicode", "--context", "домами", "--width", "4", "ru.html"},

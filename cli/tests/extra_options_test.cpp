@@ -19,7 +19,7 @@ const char* const kTeaPage =
     "<img src=\"a.png\" alt=\"black tea\">\n";
 
 // In the Unicode reading: "Зелёный чай" three times in any letter case, of
-// four counted ("и" never was a word).
+// five counted ("и" is a word, too short to count but a phrase's part).
 const char* const kUnicodeTeaPage =
     "<meta charset=\"utf-8\">\n"
     "<p>Зелёный чай и зелёный ЧАЙ</p>\n"
@@ -113,7 +113,7 @@ INSTANTIATE_TEST_SUITE_P(
         ExtraCase{"PhrasesInUnicodeCsv",
                   kUnicodeTeaPage,
                   {"--unicode", "--phrases", "2", "--format", "csv"},
-                  "phrase,count,share\r\nЗелёный чай,3,75.00\r\n"},
+                  "phrase,count,share\r\nЗелёный чай,3,60.00\r\n"},
         ExtraCase{"FieldsText",
                   kEveryFieldPage,
                   {"--by-field", "--keywords"},

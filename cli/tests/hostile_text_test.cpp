@@ -160,7 +160,11 @@ INSTANTIATE_TEST_SUITE_P(
             {"  $'esc\\e[2J.html': 3\n", "  $'bel\\abs\\b\\b.html': 3\n", "  $'ff\\xFF.html': 3\n",
              "  $'csi\\xC2\\x9B2J.html': 3\n", "  plain.html: 3\n"}},
         OutputCase{"TextSaved", {"--format", "text", "--per-page"}, "\n", {"zz\\eczz="}, 0, true},
-        OutputCase{"TextOfUnicodeRun", {"--unicode", "--per-page"}, "\n", {"zz\\eczz="}},
+        // Unicode's word boundaries cut words at control characters.
+        OutputCase{"TextOfUnicodeRun",
+                   {"--unicode", "--per-page"},
+                   "\n",
+                   {"garden=", "  $'esc\\e[2J.html': 3\n"}},
         OutputCase{
             "Tsv", {"--format", "tsv"}, "\t\n", {"zz" + kFfff + "czz\t", "garden\t"}, '\t', true},
         OutputCase{"TsvPerPage",

@@ -58,16 +58,22 @@ INSTANTIATE_TEST_SUITE_P(
                       UnicodeOutputCase{"Csv",
                                         {"--format", "csv"},
                                         "group,count,share,pages,members\r\n"
-                                        "Дома,6,75.00,2,Дома=2; дома=2; Домами=1; домами=1\r\n"},
+                                        "Дома,6,54.55,2,Дома=2; дома=2; Домами=1; домами=1\r\n"},
                       UnicodeOutputCase{"Fragments",
                                         {"--stage", "fragments"},
-                                        "Дома у моря\n"
-                                        "а мы дома\n"
+                                        "Дома у моря, а мы дома.\n"
                                         "Домами\n"
                                         "Дома дома домами дом\n"},
-                      UnicodeOutputCase{"Words",
-                                        {"--stage", "words"},
-                                        "Дома\nморя\nдома\nДомами\nДома\nдома\nдомами\nдом\n"}),
+                      // The text as read is the blocks of the pages.
+                      UnicodeOutputCase{"StageText",
+                                        {"--stage", "text"},
+                                        "Дома у моря, а мы дома.\n"
+                                        "Домами\n"
+                                        "Дома дома домами дом\n"},
+                      UnicodeOutputCase{
+                          "Words",
+                          {"--stage", "words"},
+                          "Дома\nу\nморя\nа\nмы\nдома\nДомами\nДома\nдома\nдомами\nдом\n"}),
     [](const ::testing::TestParamInfo<UnicodeOutputCase>& param) { return param.param.name; });
 
 // The saved classic file is UTF-8 too, in CR LF lines; JSON and the HTML

@@ -3,7 +3,6 @@
 #include <array>
 
 #include "core/text/text.h"
-#include "core/text/unicode_text.h"
 
 namespace lexoscope {
 
@@ -26,17 +25,10 @@ constexpr std::string_view kBlankedBytes =
 // the one further entity.
 constexpr std::size_t kEntityReach = 7;
 
-// The UTF-8 forms of the four quotation marks that are single bytes above.
-constexpr std::array<std::string_view, 4> kBlankedUtf8Marks = {"\u00AB", "\u00BB", "\u201E",
-                                                               "\u201C"};
-
-constexpr std::array<bool, 256> BlankedByteTable(bool utf8) {
+constexpr std::array<bool, 256> BlankedByteTable() {
     std::array<bool, 256> table{};
     for (char c : kBlankedBytes) {
-        // In UTF-8 the bytes above 0x7F are parts of characters.
-        if (!utf8 || static_cast<unsigned char>(c) < 0x80) {
-            table[static_cast<unsigned char>(c)] = true;
-        }
+        table[static_cast<unsigned char>(c)] = true;
     }
     return table;
 }
@@ -86,10 +78,8 @@ bool LooksLikeMarkup(std::string_view text) {
 // Blanks and entities turn into blanks only, and no entry holds a blank, so
 // one pass over the bytes gives what the entries applied one after the other
 // would give. Works on text[from, end).
-void BlankPunctuation(std::string& text, std::size_t from, bool utf8) {
-    static constexpr std::array<bool, 256> kBlankedCodePage = BlankedByteTable(false);
-    static constexpr std::array<bool, 256> kBlankedUtf8 = BlankedByteTable(true);
-    const std::array<bool, 256>& kBlanked = utf8 ? kBlankedUtf8 : kBlankedCodePage;
+void BlankPunctuation(std::string& text, std::size_t from) {
+    static constexpr std::array<bool, 256> kBlanked = BlankedByteTable();
     if (text.find('&', from) != std::string::npos) {
         std::string result = text.substr(from);
         for (std::string_view entity : kEntityTable) {
@@ -104,30 +94,16 @@ void BlankPunctuation(std::string& text, std::size_t from, bool utf8) {
             text[i] = ' ';
         }
     }
-    // No mark holds a blank or punctuation, so they may go last.
-    if (utf8 && text.find_first_of("\xC2\xE2", from) != std::string::npos) {
-        std::string result = text.substr(from);
-        for (std::string_view mark : kBlankedUtf8Marks) {
-            if (result.find(mark) != std::string::npos) {
-                result = ReplaceAll(result, mark, " ");
-            }
-        }
-        text.replace(from, std::string::npos, result);
-    }
 }
 
 // Removes the first '&' through a ';' that follows it within seven characters.
-// In UTF-8 the reach counts characters.
-void RemoveFirstEntity(std::string& text, std::size_t from, bool utf8) {
+void RemoveFirstEntity(std::string& text, std::size_t from) {
     const std::size_t amp = text.find('&', from);
     if (amp == std::string::npos) {
         return;
     }
     std::size_t characters = 0;
     for (std::size_t i = amp + 1; i < text.size(); ++i) {
-        if (utf8 && IsUtf8Continuation(text[i])) {
-            continue;
-        }
         if (++characters > kEntityReach) {
             return;
         }
@@ -154,26 +130,18 @@ void CollapseAndTrim(std::string& text, std::size_t from) {
     text.resize(from + trimmed.size());
 }
 
-void CleanInto(std::string_view text, std::string& out, bool utf8) {
+}  // namespace
+
+void CleanFragmentInto(std::string_view text, std::string& out) {
     text = TrimBlank(text);
     if (text.empty() || LooksLikeMarkup(text)) {
         return;
     }
     const std::size_t from = out.size();
     out.append(text);
-    BlankPunctuation(out, from, utf8);
-    RemoveFirstEntity(out, from, utf8);
+    BlankPunctuation(out, from);
+    RemoveFirstEntity(out, from);
     CollapseAndTrim(out, from);
-}
-
-}  // namespace
-
-void CleanFragmentInto(std::string_view text, std::string& out) {
-    CleanInto(text, out, false);
-}
-
-void CleanUtf8FragmentInto(std::string_view text, std::string& out) {
-    CleanInto(text, out, true);
 }
 
 std::string CleanFragment(std::string_view text) {

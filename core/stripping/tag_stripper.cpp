@@ -4,6 +4,7 @@
 #include <string_view>
 #include <type_traits>
 
+#include "core/html/rendered_text.h"
 #include "core/stripping/fragment_cleaner.h"
 #include "core/stripping/page_fields.h"
 #include "core/text/text.h"
@@ -70,10 +71,8 @@ class NumberedLines {
 template <typename Lines, typename Sink>
 class PageWalk {
   public:
-    // utf8: the lines are UTF-8 and the cuts that count characters count
-    // code points.
-    PageWalk(Lines lines, bool keywords, Sink& sink, bool utf8 = false)
-        : lines_(lines), keywords_(keywords), utf8_(utf8), sink_(sink) {}
+    PageWalk(Lines lines, bool keywords, Sink& sink)
+        : lines_(lines), keywords_(keywords), sink_(sink) {}
 
     void Run() {
         if (lines_.Empty()) {
@@ -155,8 +154,7 @@ class PageWalk {
     // (for name="..." the equals sign and the quote), up to the next '"'.
     std::string_view QuotedValueAfter(std::string_view mark) const {
         const std::size_t at = Upper().find(mark) + mark.size();
-        const std::size_t skip =
-            at + (utf8_ ? Utf8PrefixBytes(Text().substr(std::min(at, Text().size())), 2) : 2);
+        const std::size_t skip = at + 2;
         if (skip >= Text().size()) {
             return {};
         }
@@ -196,11 +194,7 @@ class PageWalk {
     }
     void CleanAndAppend(std::string_view candidate, PageField field) {
         fragment_.clear();
-        if (utf8_) {
-            CleanUtf8FragmentInto(candidate, fragment_);
-        } else {
-            CleanFragmentInto(candidate, fragment_);
-        }
+        CleanFragmentInto(candidate, fragment_);
         if (fragment_.size() >= kMinFragmentLength) {
             if constexpr (kWantsFields) {
                 sink_(fragment_, field);
@@ -227,7 +221,6 @@ class PageWalk {
     FieldTracker fields_;
     Lines lines_;
     const bool keywords_;
-    const bool utf8_;
     Sink& sink_;
     std::string fragment_;
     std::string_view line_;
@@ -259,25 +252,34 @@ void RemoveTags(const PageLines& page, bool keywords, FragmentList& fragments) {
 
 void ForEachFragment(const PageLines& page, bool keywords,
                      const std::function<void(std::string_view)>& onFragment) {
-    PageWalk(JoinedLines(page.NarrowText()), keywords, onFragment, page.IsUnicode()).Run();
+    if (page.IsUnicode()) {
+        html::ForEachTextBlock(page.NarrowText(), keywords,
+                               [&](const html::TextBlock& block) { onFragment(block.text); });
+        return;
+    }
+    PageWalk(JoinedLines(page.NarrowText()), keywords, onFragment).Run();
 }
 
-void ForEachNumberedFragment(
-    const PageLines& page, bool keywords,
-    const std::function<void(std::size_t line, std::string_view fragment)>& onFragment) {
+void ForEachNumberedFragment(const PageLines& page, bool keywords,
+                             const std::function<void(const html::TextBlock&)>& onFragment) {
+    if (page.IsUnicode()) {
+        html::ForEachTextBlock(page.NarrowText(), keywords, onFragment);
+        return;
+    }
     std::size_t line = 0;
-    auto sink = [&](std::string_view fragment) { onFragment(line, fragment); };
-    PageWalk(NumberedLines(page.NarrowText(), line), keywords, sink, page.IsUnicode()).Run();
+    auto sink = [&](std::string_view fragment) {
+        onFragment({.text = fragment, .field = PageField::Body, .line = line, .nextLines = {}});
+    };
+    PageWalk(NumberedLines(page.NarrowText(), line), keywords, sink).Run();
 }
 
 void RemoveTags(const PageLines& page, bool keywords, FragmentList& fragments,
                 std::vector<PageField>& fields) {
     std::vector<std::string> found;
-    auto sink = [&](std::string_view fragment, PageField field) {
+    ForEachFragmentWithField(page, keywords, [&](std::string_view fragment, PageField field) {
         found.emplace_back(ReadBackPart(fragment, page.GetReadingKind()));
         fields.push_back(field);
-    };
-    PageWalk(JoinedLines(page.NarrowText()), keywords, sink, page.IsUnicode()).Run();
+    });
     if (page.IsUnicode()) {
         fragments.AppendUtf8Lines(std::move(found));
     } else {
@@ -287,7 +289,13 @@ void RemoveTags(const PageLines& page, bool keywords, FragmentList& fragments,
 
 void ForEachFragmentWithField(const PageLines& page, bool keywords,
                               const std::function<void(std::string_view, PageField)>& onFragment) {
-    PageWalk(JoinedLines(page.NarrowText()), keywords, onFragment, page.IsUnicode()).Run();
+    if (page.IsUnicode()) {
+        html::ForEachTextBlock(page.NarrowText(), keywords, [&](const html::TextBlock& block) {
+            onFragment(block.text, block.field);
+        });
+        return;
+    }
+    PageWalk(JoinedLines(page.NarrowText()), keywords, onFragment).Run();
 }
 
 }  // namespace lexoscope

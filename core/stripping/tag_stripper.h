@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/html/rendered_text.h"
 #include "core/reading/buffers.h"
 #include "core/stripping/page_fields.h"
 
@@ -27,9 +28,10 @@ void ForEachFragment(const PageLines& page, bool keywords,
 
 // The same walk, each fragment handed over with the 1-based number of the
 // page line it was cut from (after a skip, the line where the skip stopped).
-void ForEachNumberedFragment(
-    const PageLines& page, bool keywords,
-    const std::function<void(std::size_t line, std::string_view fragment)>& onFragment);
+// In the Unicode reading a fragment may go on over several lines: the block
+// tells the line of each of its bytes.
+void ForEachNumberedFragment(const PageLines& page, bool keywords,
+                             const std::function<void(const html::TextBlock&)>& onFragment);
 
 // RemoveTags on the page buffer that also appends to fields the field each
 // fragment stood in, one per fragment appended.

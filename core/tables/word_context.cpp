@@ -23,6 +23,14 @@ struct PlacedFragment {
     std::size_t line;
     std::size_t start;
     std::size_t size;
+    // The lines it goes on to, as bytes of the fragment (Unicode reading).
+    std::vector<html::TextBlock::LineStart> nextLines;
+
+    std::size_t LineAt(std::size_t at) const {
+        return html::TextBlock{
+            .text = {}, .field = PageField::Body, .line = line, .nextLines = nextLines}
+            .LineAt(at);
+    }
 };
 
 void LoadPage(const std::string& path, const WordContextSettings& settings, PageLines& page) {
@@ -80,17 +88,19 @@ class ContextFinder {
         const bool utf8 = settings_.reading.IsUnicode();
         text_.clear();
         placed_.clear();
-        ForEachNumberedFragment(page, settings_.keywords,
-                                [&](std::size_t line, std::string_view fragment) {
-                                    fragment = ReadBackPart(fragment, settings_.reading.GetKind());
-                                    if (!text_.empty()) {
-                                        text_ += ' ';
-                                    }
-                                    placed_.push_back({line, text_.size(), fragment.size()});
-                                    text_ += fragment;
-                                });
+        ForEachNumberedFragment(page, settings_.keywords, [&](const html::TextBlock& block) {
+            const std::string_view fragment = ReadBackPart(block.text, settings_.reading.GetKind());
+            if (!text_.empty()) {
+                text_ += ' ';
+            }
+            placed_.push_back({block.line,
+                               text_.size(),
+                               fragment.size(),
+                               {block.nextLines.begin(), block.nextLines.end()}});
+            text_ += fragment;
+        });
         const std::string_view text = text_;
-        const auto onWord = [&](std::size_t line, std::string_view piece) {
+        const auto onWord = [&](const PlacedFragment& fragment, std::string_view piece) {
             if (!IsCounted(piece)) {
                 return;
             }
@@ -99,7 +109,7 @@ class ContextFinder {
             const std::string_view before = text.substr(0, begin);
             const std::string_view after = text.substr(end);
             found.push_back(
-                {index, line,
+                {index, fragment.LineAt(begin - fragment.start),
                  std::string(
                      before.substr(before.size() - SuffixBytes(before, settings_.width, utf8))),
                  std::string(piece),
@@ -109,9 +119,9 @@ class ContextFinder {
             const std::string_view words = text.substr(fragment.start, fragment.size);
             if (utf8) {
                 ForEachUnicodeWordOf(words,
-                                     [&](std::string_view piece) { onWord(fragment.line, piece); });
+                                     [&](std::string_view piece) { onWord(fragment, piece); });
             } else {
-                ForEachWordOf(words, [&](std::string_view piece) { onWord(fragment.line, piece); });
+                ForEachWordOf(words, [&](std::string_view piece) { onWord(fragment, piece); });
             }
         }
     }

@@ -10,11 +10,12 @@
 namespace lexoscope {
 
 // Hands every word of one UTF-8 fragment to visit, in order, before the
-// character edits: at most its first 4,096 characters, trimmed, split at
-// spaces (a word before a space needs three characters unless it is a
-// spaceless word); then the runs of scripts written without spaces (Han,
-// Hiragana, Katakana, Thai, Lao, Khmer, Myanmar) within a word are split into
-// words by ICU's word-break rules, their punctuation dropped.
+// character edits: at most its first 4,096 characters, cut at Unicode's word
+// boundaries (ICU's root rules) in every script. A word is a segment of
+// letters, digits, kana or ideographs, so punctuation never stays on one,
+// while "don't" and "l'été" (either apostrophe), "3.14" and "a_b" are one
+// word each; Chinese, Japanese and Thai are split by ICU's dictionaries. A
+// text of ASCII alone takes a faster way to the same words.
 void ForEachUnicodeWordOf(std::string_view fragment,
                           const std::function<void(std::string_view)>& visit);
 
@@ -28,7 +29,11 @@ void ForEachUnicodeWordOf(std::string_view fragment,
 bool IsSpacelessWord(std::string_view word);
 
 // Whether the Unicode reading counts a word: more than three characters, or
-// spaceless.
+// spaceless. Characters are code points, not the letters a reader sees
+// (grapheme clusters): a combining mark counts as one, so "é" written as "e"
+// and an accent is two. Counting code points needs no rules that change from
+// one Unicode version to the next, costs a pass over the bytes at most, and
+// keeps a word in or out whatever ICU the program is built with.
 bool IsCountedUnicodeWord(std::string_view word);
 
 // The entries of the ignore list at path as UTF-8, the file decoded as a

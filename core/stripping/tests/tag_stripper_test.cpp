@@ -194,8 +194,8 @@ TEST_P(NumberedFragmentTest, NamesTheLineOfEachFragment) {
     PageLines page(testing::Cp1252());
     page.AppendLines(GetParam().page);
     NumberedFragments numbered;
-    ForEachNumberedFragment(page, true, [&](std::size_t line, std::string_view fragment) {
-        numbered.emplace_back(line, fragment);
+    ForEachNumberedFragment(page, true, [&](const html::TextBlock& block) {
+        numbered.emplace_back(block.line, block.text);
     });
     EXPECT_EQ(numbered, GetParam().fragments);
     // The same fragments as the walk without numbers.

@@ -193,12 +193,12 @@ TEST_P(UnicodeWordContextTest, FindsTheOccurrencesInTheDecodedPage) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, UnicodeWordContextTest,
                          ::testing::Values(
-                             // The cleaner blanks guillemets as characters, not as bytes.
-                             UnicodeContextCase{"CleanedAsUtf8",
+                             // The text keeps its punctuation; the words do not.
+                             UnicodeContextCase{"PunctuationStaysInTheText",
                                                 "<p>\u00ABДома\u00BB и дома</p>",
                                                 "ДОМА",
                                                 3,
-                                                {"0:1:[|Дома| и ]", "0:1:[ и |дома|]"}},
+                                                {"0:1:[\u00AB|Дома|\u00BB и]", "0:1:[ и |дома|]"}},
                              UnicodeContextCase{
                                  "TheWidthCountsCharacters",
                                  "<p>Садовник и садовники</p>",
