@@ -401,31 +401,37 @@ class Reader {
     // when the text is not the page's own.
     void AppendTo(std::string& block, std::size_t& chars, std::string_view text, bool& pendingSpace,
                   bool mainBlock = false, std::size_t source = std::string_view::npos) {
+        // A word's line is looked up only where it may have changed: at the
+        // first word of the text and after a line break.
+        bool lineMayChange = true;
         std::size_t i = 0;
         while (i < text.size()) {
             if (IsSpace(text[i])) {
                 pendingSpace = true;
+                lineMayChange = lineMayChange || text[i] == '\n';
                 ++i;
                 continue;
             }
             std::size_t j = i;
-            while (j < text.size() && !IsSpace(text[j])) {
-                ++j;
+            std::size_t wordChars = 0;
+            for (; j < text.size() && !IsSpace(text[j]); ++j) {
+                wordChars += (static_cast<unsigned char>(text[j]) & 0xC0) != 0x80 ? 1 : 0;
             }
             if (pendingSpace && !block.empty()) {
                 block.push_back(' ');
                 ++chars;
             }
             pendingSpace = false;
-            if (source != std::string_view::npos && !block.empty()) {
+            if (lineMayChange && source != std::string_view::npos && !block.empty()) {
                 const std::size_t line = LineOf(source + i);
                 const std::size_t last = nextLines_.empty() ? blockLine_ : nextLines_.back().line;
                 if (line != last) {
                     nextLines_.push_back({block.size(), line});
                 }
             }
+            lineMayChange = false;
             block.append(text, i, j - i);
-            chars += CountCharacters(text.substr(i, j - i));
+            chars += wordChars;
             i = j;
             if (mainBlock && chars > kMaxBlockCharacters) {
                 CutBlock();
