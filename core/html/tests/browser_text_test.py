@@ -40,6 +40,11 @@ EXPECTED = {
         ["span", "Second"], ["spanSecond"],
         "each SVG <text> is a line of its own in the browser; the reading runs the "
         "texts of one drawing together"),
+    "long-title.html": (
+        ["green"] * 12 + ["tea"] * 12 + ["and"] * 12 + ["fresh"] * 13 + ["cakes"] * 13 +
+        ["the", "end"], [],
+        "a title longer than a block is not cut into blocks as a long paragraph is: "
+        "the words past the block limit are lost"),
     "inline-styles.html": (
         ["in", "block", "side", "visible"], ["inblockside", "skipped"],
         "the reading takes only display:none and visibility:hidden from a style "
@@ -54,7 +59,9 @@ PROBE = """<script>
   // Not in hidden content: no display:none or visibility:hidden around it,
   // not in a closed <details> (content-visibility:hidden).
   function rendered(element) { return element.checkVisibility({visibilityProperty: true}); }
-  var seen = {title: document.title, description: "", body: document.body.innerText,
+  // innerText of a body not rendered is all its text, scripts and all.
+  var seen = {title: document.title, description: "",
+              body: rendered(document.body) ? document.body.innerText : "",
               alts: [], textareas: []};
   var metas = document.getElementsByTagName("meta");
   for (var i = 0; i < metas.length; ++i) {
@@ -186,7 +193,10 @@ with tempfile.TemporaryDirectory(prefix="lexoscope-browser-text-") as folder:
         if missing != collections.Counter(expected_missing) or \
                 extra != collections.Counter(expected_extra):
             failures.append(page)
-            if page in EXPECTED:
+            if page in EXPECTED and not missing and not extra:
+                print("  the reading now agrees with the browser: drop the page's expected "
+                      "difference")
+            elif page in EXPECTED:
                 print("  expected missing %s and extra %s" % (sorted(expected_missing),
                                                              sorted(expected_extra)))
             print("  missing (the browser shows them):", sorted(missing.elements()))
