@@ -289,6 +289,7 @@ Outcome Present(const lexoscope::RunRequest& request, const CodePage& codePage,
             std::make_unique<lexoscope::ResultFileWriter>(request.resultFile, bytes);
     }
     switch (request.stage) {
+        case cli::Stage::Text:
         case cli::Stage::Fragments:
             outcome.text = Lines(buffers.fragments.Lines(), buffered);
             break;

@@ -25,12 +25,12 @@ const char* const kUsage =
     "                         does when they hold control characters or bad UTF-8)\n"
     "  -0, --null             --list: end each name with NUL instead, unquoted\n"
     "  --keywords             take the words of the keywords meta tag too\n"
-    "  --unicode              read pages as Unicode: every script and encoding,\n"
-    "                         lines of any length\n"
+    "  --unicode              read pages as a browser shows them: every script\n"
+    "                         and encoding, hidden content left out\n"
     "  --codepage NAME        the 8-bit code page (default from the locale)\n"
     "  --ignore-list FILE     the words to leave out, one a line\n"
     "                         (default IgnoreList.txt in the current folder)\n"
-    "  --stage STAGE          print fragments, words or table (default table)\n"
+    "  --stage STAGE          print text, fragments, words or table (default table)\n"
     "  --format FORMAT        the table as text, tsv, csv, json or html (default text)\n"
     "  --per-page             the pages of each group: indented lines in text,\n"
     "                         one row per group and page in TSV and CSV\n"
@@ -105,6 +105,9 @@ int ParseShare(const std::string& text) {
 }
 
 Stage ParseStage(const std::string& text) {
+    if (text == "text") {
+        return Stage::Text;
+    }
     if (text == "fragments") {
         return Stage::Fragments;
     }
@@ -114,7 +117,7 @@ Stage ParseStage(const std::string& text) {
     if (text == "table") {
         return Stage::Table;
     }
-    throw UsageError("unknown stage \"" + text + "\" (fragments, words or table)");
+    throw UsageError("unknown stage \"" + text + "\" (text, fragments, words or table)");
 }
 
 int ParsePhraseWords(const std::string& text) {

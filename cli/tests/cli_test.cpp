@@ -38,6 +38,9 @@ TEST_F(CliTest, PrintsEachStage) {
     Write("page.html", kPage);
     EXPECT_EQ(Run({"--stage", "fragments", "page.html"}).out,
               "Garden Garden\ngardens and gardening the garden gate\n");
+    // The default reading's text is its fragments.
+    EXPECT_EQ(Run({"--stage", "text", "page.html"}).out,
+              Run({"--stage", "fragments", "page.html"}).out);
     EXPECT_EQ(Run({"--stage=words", "--keywords", "page.html"}).out,
               "Garden\nGarden\nseeds\nseeds\nseeds\ngardens\nand\ngardening\nthe\ngarden\ngate\n");
     EXPECT_EQ(Run({"--keywords", "page.html"}).out, "Garden gardens gardening=5\nseeds=3\n");

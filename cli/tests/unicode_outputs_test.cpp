@@ -64,6 +64,12 @@ INSTANTIATE_TEST_SUITE_P(
                                         "Дома у моря, а мы дома.\n"
                                         "Домами\n"
                                         "Дома дома домами дом\n"},
+                      // The text as read is the blocks of the pages.
+                      UnicodeOutputCase{"StageText",
+                                        {"--stage", "text"},
+                                        "Дома у моря, а мы дома.\n"
+                                        "Домами\n"
+                                        "Дома дома домами дом\n"},
                       UnicodeOutputCase{
                           "Words",
                           {"--stage", "words"},

@@ -386,9 +386,7 @@ class Reader {
             const OpenElement& element = open_.back();
             if (element.IsHtml("title") && readingTitle_) {
                 readingTitle_ = false;
-                if (!title_.empty()) {
-                    Emit(title_, PageField::Title, titleLine_);
-                }
+                EmitInPieces(title_, titleChars_, PageField::Title, titleLine_);
             }
             const bool block = element.info.Is(ElementInfo::kBlock);
             open_.pop_back();
@@ -402,33 +400,42 @@ class Reader {
     // text stands in the page, to note the lines its words start on; npos
     // when the text is not the page's own.
     void AppendTo(std::string& block, std::size_t& chars, std::string_view text, bool& pendingSpace,
-                  std::size_t source = std::string_view::npos) {
+                  bool mainBlock = false, std::size_t source = std::string_view::npos) {
+        // A word's line is looked up only where it may have changed: at the
+        // first word of the text and after a line break.
+        bool lineMayChange = true;
         std::size_t i = 0;
         while (i < text.size()) {
             if (IsSpace(text[i])) {
                 pendingSpace = true;
+                lineMayChange = lineMayChange || text[i] == '\n';
                 ++i;
                 continue;
             }
             std::size_t j = i;
-            while (j < text.size() && !IsSpace(text[j])) {
-                ++j;
+            std::size_t wordChars = 0;
+            for (; j < text.size() && !IsSpace(text[j]); ++j) {
+                wordChars += (static_cast<unsigned char>(text[j]) & 0xC0) != 0x80 ? 1 : 0;
             }
             if (pendingSpace && !block.empty()) {
                 block.push_back(' ');
                 ++chars;
             }
             pendingSpace = false;
-            if (source != std::string_view::npos && !block.empty()) {
+            if (lineMayChange && source != std::string_view::npos && !block.empty()) {
                 const std::size_t line = LineOf(source + i);
                 const std::size_t last = nextLines_.empty() ? blockLine_ : nextLines_.back().line;
                 if (line != last) {
                     nextLines_.push_back({block.size(), line});
                 }
             }
+            lineMayChange = false;
             block.append(text, i, j - i);
-            chars += CountCharacters(text.substr(i, j - i));
+            chars += wordChars;
             i = j;
+            if (mainBlock && chars > kMaxBlockCharacters) {
+                CutBlock();
+            }
         }
     }
 
@@ -453,12 +460,9 @@ class Reader {
                                : token.offset);
                 }
             }
-            AppendTo(block_, blockChars_, piece, pendingSpace_,
+            AppendTo(block_, blockChars_, piece, pendingSpace_, true,
                      inPage ? static_cast<std::size_t>(piece.data() - page_.data())
                             : std::string_view::npos);
-            while (blockChars_ > kMaxBlockCharacters) {
-                CutBlock();
-            }
             if (end == std::string_view::npos) {
                 break;
             }
@@ -467,32 +471,42 @@ class Reader {
         }
     }
 
+    // Emits the block's first 4,096 characters, cut at a space, as long as
+    // it holds more; the rest goes on from the line its first word is on.
     void CutBlock() {
-        const std::size_t limit = Utf8PrefixBytes(block_, kMaxBlockCharacters);
-        std::size_t cut = block_.rfind(' ', limit);
-        std::size_t skip = 1;
-        if (cut == std::string::npos || cut == 0) {
-            cut = limit;  // one word longer than a block
-            skip = 0;
+        std::size_t start = 0;
+        std::size_t next = 0;  // the first line start not yet passed
+        std::size_t line = blockLine_;
+        while (blockChars_ > kMaxBlockCharacters) {
+            const std::string_view rest = std::string_view(block_).substr(start);
+            const std::size_t limit = Utf8PrefixBytes(rest, kMaxBlockCharacters);
+            std::size_t cut = rest.rfind(' ', limit);
+            std::size_t skip = 1;
+            if (cut == std::string_view::npos || cut == 0) {
+                cut = limit;  // one word longer than a block
+                skip = 0;
+            }
+            pieceLines_.clear();
+            for (; next < nextLines_.size() && nextLines_[next].at < start + cut; ++next) {
+                pieceLines_.push_back({nextLines_[next].at - start, nextLines_[next].line});
+            }
+            Emit(rest.substr(0, cut), blockField_, line, pieceLines_);
+            if (!pieceLines_.empty()) {
+                line = pieceLines_.back().line;
+            }
+            blockChars_ -= CountCharacters(rest.substr(0, cut + skip));
+            start += cut + skip;
+            for (; next < nextLines_.size() && nextLines_[next].at <= start; ++next) {
+                line = nextLines_[next].line;
+            }
         }
-        const auto rest = std::find_if(nextLines_.begin(), nextLines_.end(),
-                                       [&](const TextBlock::LineStart& s) { return s.at >= cut; });
-        const std::size_t restCount = static_cast<std::size_t>(nextLines_.end() - rest);
-        Emit(
-            std::string_view(block_).substr(0, cut), blockField_, blockLine_,
-            std::span<const TextBlock::LineStart>(nextLines_).first(nextLines_.size() - restCount));
-        // The rest goes on from the line the cut stood on.
-        blockLine_ = nextLines_.size() > restCount ? (rest - 1)->line : blockLine_;
-        nextLines_.erase(nextLines_.begin(), rest);
-        for (TextBlock::LineStart& start : nextLines_) {
-            start.at -= cut + skip;
+        block_.erase(0, start);
+        nextLines_.erase(nextLines_.begin(),
+                         nextLines_.begin() + static_cast<std::ptrdiff_t>(next));
+        for (TextBlock::LineStart& lineStart : nextLines_) {
+            lineStart.at -= start;
         }
-        if (!nextLines_.empty() && nextLines_.front().at == 0) {
-            blockLine_ = nextLines_.front().line;
-            nextLines_.erase(nextLines_.begin());
-        }
-        block_.erase(0, cut + skip);
-        blockChars_ = CountCharacters(block_);
+        blockLine_ = line;
     }
 
     void Flush() {
@@ -511,18 +525,25 @@ class Reader {
         std::size_t chars = 0;
         bool pending = false;
         AppendTo(attribute_, chars, value, pending);
-        std::string_view rest = attribute_;
+        EmitInPieces(attribute_, chars, field, line);
+    }
+
+    // Emits a text of chars characters in blocks of at most 4,096, cut at
+    // spaces.
+    void EmitInPieces(std::string_view rest, std::size_t chars, PageField field, std::size_t line) {
         while (!rest.empty()) {
             std::size_t cut = rest.size();
-            if (CountCharacters(rest) > kMaxBlockCharacters) {
+            if (chars > kMaxBlockCharacters) {
                 const std::size_t limit = Utf8PrefixBytes(rest, kMaxBlockCharacters);
                 cut = rest.rfind(' ', limit);
                 cut = cut == std::string_view::npos || cut == 0 ? limit : cut;
             }
             Emit(rest.substr(0, cut), field, line);
+            chars -= CountCharacters(rest.substr(0, cut));
             rest.remove_prefix(cut);
             while (!rest.empty() && rest.front() == ' ') {
                 rest.remove_prefix(1);
+                --chars;
             }
         }
     }
@@ -556,6 +577,7 @@ class Reader {
     PageField blockField_ = PageField::Body;
     std::size_t blockLine_ = 1;
     std::vector<TextBlock::LineStart> nextLines_;
+    std::vector<TextBlock::LineStart> pieceLines_;
 
     bool sawTitle_ = false;
     bool readingTitle_ = false;

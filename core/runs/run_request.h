@@ -27,7 +27,9 @@ struct FolderChoice {
 };
 
 // How far a run goes: the table, or only its fragments or its words.
-enum class RunStage { Fragments, Words, Table };
+// Text: the page's text as read, one block a line (in the code-page reading
+// the fragments its line rules cut, which is the text it reads).
+enum class RunStage { Fragments, Words, Table, Text };
 
 // A rule of which options of a request go together, broken. Listed in the
 // order Validate checks them; each front words them in its own terms.

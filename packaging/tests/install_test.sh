@@ -67,7 +67,7 @@ expect_completion() {
 expect_completion "lexoscope-cli --sta" "--stage"
 expect_completion "lexoscope-cli --stopwords " $'auto\nde\nen\nes\nfr\nit\nnl\npl\npt\nru\nsv\nuk'
 expect_completion "lexoscope-cli --stopwords de,f" "de,fr"
-expect_completion "lexoscope-cli --stage " $'fragments\ntable\nwords'
+expect_completion "lexoscope-cli --stage " $'fragments\ntable\ntext\nwords'
 expect_completion "lexoscope-cli --format " $'csv\nhtml\njson\ntext\ntsv'
 expect_completion "lexoscope-cli --format html --lang " $'en\nru'
 expect_completion "lexoscope-cli --uni" "--unicode"

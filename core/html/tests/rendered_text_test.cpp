@@ -180,5 +180,28 @@ TEST(RenderedTextTest, ReadsHostilePages) {
     EXPECT_EQ(BlocksOf("<p>ok</p><plaintext>p<b>"), "body:ok | body:p<b>");
 }
 
+// Long text with no markup, one endless word, an unclosed title: each is cut
+// into blocks of 4,096 characters in one pass over it.
+TEST(RenderedTextTest, CutsHugeTextsIntoBlocks) {
+    const std::size_t size = std::size_t{8} << 20;
+    std::string prose;
+    while (prose.size() < size) {
+        prose += "word ";
+    }
+    const std::string word(size, 'w');
+    for (const std::string& page : {prose, word, "<title>" + prose, "<p title=x>" + word}) {
+        std::size_t characters = 0;
+        std::size_t blocks = 0;
+        ForEachTextBlock(page, false, [&](const TextBlock& block) {
+            ASSERT_LE(block.text.size(), kMaxBlockCharacters);
+            ASSERT_FALSE(block.text.empty());
+            characters += block.text.size();
+            ++blocks;
+        });
+        EXPECT_GE(blocks, size / kMaxBlockCharacters);
+        EXPECT_GE(characters + blocks, page == word ? size : size - size / 5);
+    }
+}
+
 }  // namespace
 }  // namespace lexoscope::html

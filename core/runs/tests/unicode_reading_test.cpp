@@ -216,6 +216,47 @@ TEST_F(UnicodeRunTest, AOneMegabyteSingleLinePageIsRead) {
     EXPECT_EQ(unicode.table.Rows()[0].value, unicode.table.Rows()[1].value);
 }
 
+// Line breaks between tags change nothing a browser shows: a page minified
+// onto one line gives the table of the same page written over many lines.
+TEST_F(UnicodeRunTest, AMinifiedPageGivesTheTableOfTheSamePageOverLines) {
+    const std::string head =
+        "<!DOCTYPE html><html lang=\"ru\"><head><meta charset=\"utf-8\"><title>Сад и "
+        "огород</title><link rel=\"stylesheet\" href=\"a.css\"><meta name=\"description\" "
+        "content=\"Всё о саде\"><script>var a = \"<p>сад</p>\"; if (a < 1) {}</script><style>p "
+        "{ color: red }</style></head><body><nav><ul><li><a href=\"/\">Главная</a></li><li><a "
+        "href=\"/garden\">Сады</a></li></ul></nav>";
+    const std::string block =
+        "<article><h2>Садовые <b>инструменты</b></h2><p>Лопата, грабли и <i>сек</i>атор — "
+        "инструменты садовника. See the <a href=\"http://example.com\">HTTP</a> guide.</p><!-- "
+        "<p>скрыто</p> --><div hidden>тайна</div><img src=\"a.png\" alt=\"Садовник с "
+        "лопатой\"><table><tr><td>Сады</td><td>Огороды</td></tr></table></article>";
+    std::string body;
+    while (body.size() < (std::size_t{1} << 20)) {
+        body += block;
+    }
+    const std::string minified = head + body + "</body></html>";
+    std::string overLines;
+    for (std::size_t i = 0; i < minified.size(); ++i) {
+        overLines += minified[i];
+        if (minified[i] == '>' && i + 1 < minified.size() && minified[i + 1] == '<') {
+            overLines += "\r\n";
+        }
+    }
+    const Lines table = TableOfBothRuns(minified);
+    // The title, the description, the navigation, the alt text, every block
+    // and a word split by an inline element; nothing hidden, nothing of the
+    // script, style or comment.
+    const std::size_t copies = body.size() / block.size();
+    const auto count = [](std::size_t n) { return std::to_string(n); };
+    EXPECT_EQ(table,
+              (Lines{"Садовые садовника Садовник=" + count(3 * copies),
+                     "Лопата лопатой=" + count(2 * copies), "инструменты=" + count(2 * copies),
+                     "Сады=" + count(copies + 1), "огород Огороды=" + count(copies + 1),
+                     "секатор=" + count(copies), "грабли=" + count(copies), "HTTP=" + count(copies),
+                     "guide=" + count(copies)}));
+    EXPECT_EQ(TableOfBothRuns(overLines), table);
+}
+
 // A text longer than the 4,096 characters a fragment reads back is cut into
 // fragments, so none of it is lost.
 TEST_F(UnicodeRunTest, ALongTextIsCutInto4096CharacterFragments) {
