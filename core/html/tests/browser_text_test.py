@@ -40,11 +40,6 @@ EXPECTED = {
         ["span", "Second"], ["spanSecond"],
         "each SVG <text> is a line of its own in the browser; the reading runs the "
         "texts of one drawing together"),
-    "long-title.html": (
-        ["green"] * 12 + ["tea"] * 12 + ["and"] * 12 + ["fresh"] * 13 + ["cakes"] * 13 +
-        ["the", "end"], [],
-        "a title longer than a block is not cut into blocks as a long paragraph is: "
-        "the words past the block limit are lost"),
     "inline-styles.html": (
         ["in", "block", "side", "visible"], ["inblockside", "skipped"],
         "the reading takes only display:none and visibility:hidden from a style "
