@@ -35,17 +35,7 @@ TIMEOUT = 60  # seconds for any one program; CTest bounds the whole
 # words a browser shows that the reading misses and the reverse. They must
 # be exactly these: a reading that comes to agree fails here too, so that its
 # entry goes.
-EXPECTED = {
-    "svg.html": (
-        ["span", "Second"], ["spanSecond"],
-        "each SVG <text> is a line of its own in the browser; the reading runs the "
-        "texts of one drawing together"),
-    "inline-styles.html": (
-        ["in", "block", "side", "visible"], ["inblockside", "skipped"],
-        "the reading takes only display:none and visibility:hidden from a style "
-        "attribute: not display:block (a break), visibility:visible inside hidden "
-        "content (shown) nor content-visibility:hidden (not shown)"),
-}
+EXPECTED = {}
 
 # What a reader sees of the page, written as JSON into a <pre> of its own.
 # The page's own content ends before it: every page closes its elements.
