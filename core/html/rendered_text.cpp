@@ -115,6 +115,7 @@ struct OpenElement {
     bool noText = false;       // SVG graphics: only <text> shows its text
     bool integration = false;  // HTML content inside SVG or MathML
     bool closedDetails = false;
+    bool summarySeen = false;  // a closed <details> shows its first summary only
 
     bool IsHtml(std::string_view other) const { return space == Space::Html && name == other; }
     bool Shows() const { return !hidden && !invisible && !noText && !closedDetails; }
@@ -214,6 +215,9 @@ class Reader {
         if (info.content != Tokenizer::Content::Data) {
             tokenizer_.SwitchTo(info.content, name);
         }
+        if (name == "summary" && !open_.empty()) {
+            open_.back().summarySeen = true;
+        }
         open_.push_back(std::move(element));
     }
 
@@ -223,7 +227,8 @@ class Reader {
         element.name.assign(name);
         element.space = space;
         if (const OpenElement* parent = Top()) {
-            element.hidden = parent->hidden || (parent->closedDetails && name != "summary");
+            element.hidden = parent->hidden ||
+                             (parent->closedDetails && (name != "summary" || parent->summarySeen));
             element.invisible = parent->invisible;
             element.heading = parent->heading;
             element.preformatted = parent->preformatted;

@@ -87,8 +87,9 @@ INSTANTIATE_TEST_SUITE_P(
                  "body:shown"},
         PageCase{"a closed details shows its summary",
                  "<details><summary>Sum</summary><p>more</p></details><details "
-                 "open><summary>S2</summary>open text</details><dialog>no</dialog>",
-                 "body:Sum | body:S2 | body:open text"},
+                 "open><summary>S2</summary>open text</details><dialog>no</dialog><details>"
+                 "<summary>first</summary><summary>second</summary></details>",
+                 "body:Sum | body:S2 | body:open text | body:first"},
         PageCase{"images in hidden content keep their alt text out",
                  "<div hidden><img alt=\"secret picture\"></div><img alt=\" A  cat \">",
                  "alt:A cat"},
