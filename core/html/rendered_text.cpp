@@ -47,11 +47,33 @@ std::size_t CountCharacters(std::string_view text) {
     }));
 }
 
-// Whether an inline style hides its element: display:none or
-// visibility:hidden (or collapse), the last declaration of each winning.
-bool StyleHides(std::string_view style) {
-    bool displayNone = false;
-    bool invisible = false;
+// What an inline style says of how an element shows, the last declaration
+// of each property winning.
+struct InlineStyle {
+    enum class Display : std::uint8_t { Unset, None, Block, Inline };
+    enum class Visibility : std::uint8_t { Unset, Visible, Hidden };
+    Display display = Display::Unset;
+    Visibility visibility = Visibility::Unset;
+    bool contentHidden = false;  // content-visibility:hidden skips the content
+};
+
+InlineStyle::Display DisplayOf(std::string_view value) {
+    using Display = InlineStyle::Display;
+    if (value == "none") {
+        return Display::None;
+    }
+    if (value.starts_with("inline") || value == "ruby") {
+        return Display::Inline;  // inline, inline-block, inline-flex...
+    }
+    if (value == "block" || value == "flex" || value == "grid" || value == "list-item" ||
+        value == "flow-root" || value.starts_with("table")) {
+        return Display::Block;
+    }
+    return Display::Unset;  // contents, unknown values: the element's own
+}
+
+InlineStyle StyleOf(std::string_view style) {
+    InlineStyle result;
     while (!style.empty()) {
         const std::size_t end = std::min(style.find(';'), style.size());
         const std::string_view declaration = style.substr(0, end);
@@ -66,12 +88,17 @@ bool StyleHides(std::string_view style) {
             value = std::string(Trim(std::string_view(value).substr(0, bang)));
         }
         if (property == "display") {
-            displayNone = value == "none";
+            result.display = DisplayOf(value);
         } else if (property == "visibility") {
-            invisible = value == "hidden" || value == "collapse";
+            result.visibility = value == "hidden" || value == "collapse"
+                                    ? InlineStyle::Visibility::Hidden
+                                : value == "visible" ? InlineStyle::Visibility::Visible
+                                                     : InlineStyle::Visibility::Unset;
+        } else if (property == "content-visibility") {
+            result.contentHidden = value == "hidden";
         }
     }
-    return displayNone || invisible;
+    return result;
 }
 
 enum class Space : std::uint8_t { Html, Svg, MathMl };
@@ -80,14 +107,18 @@ struct OpenElement {
     std::string name;
     ElementInfo info;
     Space space = Space::Html;
-    bool hidden = false;  // it or an element around it does not show
+    bool hidden = false;     // it or an element around it is not rendered
+    bool invisible = false;  // visibility:hidden, which an element inside may undo
+    bool block = false;      // breaks the text before and after it
     bool heading = false;
     bool preformatted = false;
     bool noText = false;       // SVG graphics: only <text> shows its text
     bool integration = false;  // HTML content inside SVG or MathML
     bool closedDetails = false;
+    bool summarySeen = false;  // a closed <details> shows its first summary only
 
     bool IsHtml(std::string_view other) const { return space == Space::Html && name == other; }
+    bool Shows() const { return !hidden && !invisible && !noText && !closedDetails; }
 };
 
 class Reader {
@@ -125,13 +156,13 @@ class Reader {
 
     void OnText(const Token& token) {
         const OpenElement* top = Top();
-        if (top != nullptr && (top->hidden || top->noText || top->closedDetails)) {
-            return;
-        }
         if (top != nullptr && top->IsHtml("title")) {
             if (readingTitle_) {
                 AppendTo(title_, titleChars_, token.text, titlePendingSpace_);
             }
+            return;
+        }
+        if (top != nullptr && !top->Shows()) {
             return;
         }
         AppendText(token);
@@ -161,17 +192,18 @@ class Reader {
             return;
         }
         CloseImplied(name, info);
-        if (info.Is(ElementInfo::kBlock)) {
+        OpenElement element = Child(name, Space::Html);
+        element.info = info;
+        ApplyOwnState(token, element);
+        element.hidden = element.hidden || info.Is(ElementInfo::kNotRendered) ||
+                         (name == "dialog" && token.Find("open") == nullptr);
+        if (element.block) {
             Flush();
         }
         if (info.Is(ElementInfo::kVoid)) {
-            OnVoid(token, name);
+            OnVoid(token, name, element);
             return;
         }
-        OpenElement element = Child(name, Space::Html);
-        element.info = info;
-        element.hidden = element.hidden || info.Is(ElementInfo::kNotRendered) || Hides(token) ||
-                         (name == "dialog" && token.Find("open") == nullptr);
         element.heading = element.heading || info.Is(ElementInfo::kHeading);
         element.preformatted = element.preformatted || info.Is(ElementInfo::kPreformatted);
         element.closedDetails = name == "details" && token.Find("open") == nullptr;
@@ -183,6 +215,9 @@ class Reader {
         if (info.content != Tokenizer::Content::Data) {
             tokenizer_.SwitchTo(info.content, name);
         }
+        if (name == "summary" && !open_.empty()) {
+            open_.back().summarySeen = true;
+        }
         open_.push_back(std::move(element));
     }
 
@@ -192,7 +227,9 @@ class Reader {
         element.name.assign(name);
         element.space = space;
         if (const OpenElement* parent = Top()) {
-            element.hidden = parent->hidden || (parent->closedDetails && name != "summary");
+            element.hidden = parent->hidden ||
+                             (parent->closedDetails && (name != "summary" || parent->summarySeen));
+            element.invisible = parent->invisible;
             element.heading = parent->heading;
             element.preformatted = parent->preformatted;
             element.noText = parent->noText;
@@ -200,18 +237,35 @@ class Reader {
         return element;
     }
 
-    static bool Hides(const Token& token) {
-        if (token.Find("hidden") != nullptr) {
-            return true;
-        }
+    // What the element's own attributes say: the hidden attribute and the
+    // inline style.
+    static void ApplyOwnState(const Token& token, OpenElement& element) {
+        element.block = element.info.Is(ElementInfo::kBlock);
+        element.hidden = element.hidden || token.Find("hidden") != nullptr;
         const std::string_view* style = token.Find("style");
-        return style != nullptr && StyleHides(*style);
+        if (style == nullptr) {
+            return;
+        }
+        const InlineStyle own = StyleOf(*style);
+        element.hidden =
+            element.hidden || own.display == InlineStyle::Display::None || own.contentHidden;
+        if (own.display != InlineStyle::Display::Unset) {
+            element.block = own.display == InlineStyle::Display::Block;
+        }
+        if (own.visibility != InlineStyle::Visibility::Unset) {
+            element.invisible = own.visibility == InlineStyle::Visibility::Hidden;
+        }
     }
 
     void StartForeign(const Token& token, Space space) {
         const std::string_view name = token.text;
         OpenElement element = Child(name, space);
-        element.hidden = element.hidden || Hides(token);
+        ApplyOwnState(token, element);
+        // Each SVG text is a line of its own.
+        element.block = element.block || (space == Space::Svg && name == "text");
+        if (element.block) {
+            Flush();
+        }
         if (space == Space::Svg) {
             if (name == "svg") {
                 element.noText = true;
@@ -234,15 +288,14 @@ class Reader {
         }
     }
 
-    void OnVoid(const Token& token, std::string_view name) {
-        const OpenElement* top = Top();
-        const bool shown = top == nullptr || (!top->hidden && !top->noText && !top->closedDetails);
-        if (!shown) {
+    // element: the void element's state, as if it were opened.
+    void OnVoid(const Token& token, std::string_view name, const OpenElement& element) {
+        if (element.hidden) {
             return;
         }
-        if (name == "img" || name == "image" || name == "area" ||
-            (name == "input" && token.Find("type") != nullptr &&
-             Lower(*token.Find("type")) == "image")) {
+        if (element.Shows() && (name == "img" || name == "image" || name == "area" ||
+                                (name == "input" && token.Find("type") != nullptr &&
+                                 Lower(*token.Find("type")) == "image"))) {
             if (const std::string_view* alt = token.Find("alt")) {
                 EmitAttribute(*alt, PageField::Alt, token.offset);
             }
@@ -345,8 +398,8 @@ class Reader {
             Flush();
             return;
         }
-        if (info.Is(ElementInfo::kBlock)) {
-            Flush();
+        if (name == "p") {
+            Flush();  // with no <p> open, "</p>" makes an empty paragraph
         }
         if (info.Is(ElementInfo::kHeading)) {
             CloseOpen(
@@ -388,7 +441,7 @@ class Reader {
                 readingTitle_ = false;
                 EmitInPieces(title_, titleChars_, PageField::Title, titleLine_);
             }
-            const bool block = element.info.Is(ElementInfo::kBlock);
+            const bool block = element.block;
             open_.pop_back();
             if (block) {
                 Flush();

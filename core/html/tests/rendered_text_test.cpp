@@ -87,8 +87,9 @@ INSTANTIATE_TEST_SUITE_P(
                  "body:shown"},
         PageCase{"a closed details shows its summary",
                  "<details><summary>Sum</summary><p>more</p></details><details "
-                 "open><summary>S2</summary>open text</details><dialog>no</dialog>",
-                 "body:Sum | body:S2 | body:open text"},
+                 "open><summary>S2</summary>open text</details><dialog>no</dialog><details>"
+                 "<summary>first</summary><summary>second</summary></details>",
+                 "body:Sum | body:S2 | body:open text | body:first"},
         PageCase{"images in hidden content keep their alt text out",
                  "<div hidden><img alt=\"secret picture\"></div><img alt=\" A  cat \">",
                  "alt:A cat"},
@@ -100,7 +101,30 @@ INSTANTIATE_TEST_SUITE_P(
                  "<svg><title>icon</title><desc>d</desc><text>Label <![CDATA[data]]></text>"
                  "<path d=\"M0\"/></svg><p>after</p><![CDATA[html bogus]]>",
                  "body:Label data | body:after"},
-        PageCase{"a paragraph start leaves SVG", "<svg><g><p>out</p></g></svg>", "body:out"}));
+        PageCase{"a paragraph start leaves SVG", "<svg><g><p>out</p></g></svg>", "body:out"},
+        PageCase{"each SVG text is a line",
+                 "<p>a<svg><text>one two</text><text>three</text></svg>b",
+                 "body:a | body:one two | body:three | body:b"},
+        PageCase{
+            "visibility undone inside, content-visibility",
+            "<div style=\"visibility:hidden\">no <span style=\"visibility: visible\">yes</span>"
+            "<img alt=nopic></div><p style=\"content-visibility:hidden\">skipped</p>",
+            "body:yes"}));
+
+// An inline style's display decides where the text breaks.
+INSTANTIATE_TEST_SUITE_P(
+    Display, RenderedTextTest,
+    ::testing::Values(
+        PageCase{"a block span", "<p>in<span style=\"display:block\">block</span>side</p>",
+                 "body:in | body:block | body:side"},
+        PageCase{"inline list items",
+                 "<ul><li style=\"display:inline\">Home</li> <li style=\"display: inline-block\">"
+                 "About</li></ul>",
+                 "body:Home About"},
+        PageCase{"a stray end tag breaks nothing", "<p>foo</div>bar</span>baz</p>",
+                 "body:foobarbaz"},
+        PageCase{"a stray </p> is an empty paragraph", "<div>foo</p>bar</div>",
+                 "body:foo | body:bar"}));
 
 // The fields and the tree: titles, headings, lists, tables, forms.
 INSTANTIATE_TEST_SUITE_P(
