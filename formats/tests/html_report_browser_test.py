@@ -16,21 +16,19 @@ Usage: html_report_browser_test.py LEXOSCOPE_CLI CHROMIUM SCREENSHOT_PNG
 """
 import base64
 import hashlib
-import html.parser
 import json
 import os
-import signal
 import subprocess
 import sys
 import tempfile
 
+# The shared test helpers, in testing/ at the top of the tree.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "testing"))
+import headless_chromium  # noqa: E402
+from headless_chromium import check, probe_result  # noqa: E402
+
 cli, chromium, screenshot = sys.argv[1], sys.argv[2], sys.argv[3]
 TIMEOUT = 60  # seconds for any one program; CTest bounds the whole
-
-
-def check(condition, what):
-    if not condition:
-        sys.exit("FAIL: " + what)
 
 
 check(os.access(chromium, os.X_OK),
@@ -86,49 +84,6 @@ PROBE = """<script>
 """
 
 
-class ProbeResult(html.parser.HTMLParser):
-    def __init__(self):
-        super().__init__()
-        self.inside = False
-        self.text = ""
-
-    def handle_starttag(self, tag, attrs):
-        self.inside = self.inside or (tag == "pre" and ("id", "probe-result") in attrs)
-
-    def handle_endtag(self, tag):
-        if tag == "pre":
-            self.inside = False
-
-    def handle_data(self, data):
-        if self.inside:
-            self.text += data
-
-
-def browse(folder, *arguments):
-    """Chromium's standard output; the browser and every process it started
-    are killed when it takes longer than TIMEOUT."""
-    profile = os.path.join(folder, "profile")
-    browser = subprocess.Popen(
-        [chromium, "--headless", "--no-sandbox", "--disable-gpu", "--no-first-run",
-         "--disable-background-networking", "--disable-component-update", "--disable-sync",
-         "--user-data-dir=" + profile, *arguments],
-        stdout=subprocess.PIPE, stderr=subprocess.PIPE, start_new_session=True)
-    try:
-        out, err = browser.communicate(timeout=TIMEOUT)
-    except subprocess.TimeoutExpired:
-        os.killpg(browser.pid, signal.SIGKILL)
-        browser.communicate()
-        sys.exit("FAIL: Chromium took more than %d s" % TIMEOUT)
-    finally:
-        try:
-            os.killpg(browser.pid, signal.SIGKILL)  # helpers it left behind
-        except ProcessLookupError:
-            pass
-    check(browser.returncode == 0,
-          "Chromium ended with %d: %s" % (browser.returncode, err.decode(errors="replace")[-2000:]))
-    return out
-
-
 with tempfile.TemporaryDirectory(prefix="lexoscope-report-") as folder:
     # Named as given, relative to the folder.
     first, second = "first.html", HOSTILE
@@ -164,14 +119,17 @@ with tempfile.TemporaryDirectory(prefix="lexoscope-report-") as folder:
     os.makedirs(os.path.dirname(os.path.abspath(screenshot)), exist_ok=True)
     if os.path.exists(screenshot):
         os.remove(screenshot)
-    browse(folder, "--screenshot=" + screenshot, "--window-size=1200,900", "file://" + report)
+    headless_chromium.run(
+        chromium, folder,
+        ["--screenshot=" + screenshot, "--window-size=1200,900", "file://" + report], TIMEOUT)
     with open(screenshot, "rb") as png:
         check(png.read(8) == b"\x89PNG\r\n\x1a\n", "the screenshot is a PNG")
 
-    parser = ProbeResult()
-    parser.feed(browse(folder, "--dump-dom", "file://" + probe).decode("utf-8"))
-    check(parser.text != "", "the probe ran in the browser and left its result")
-    seen = json.loads(parser.text)
+    result = probe_result(
+        headless_chromium.run(chromium, folder, ["--dump-dom", "file://" + probe],
+                              TIMEOUT).decode("utf-8"))
+    check(result != "", "the probe ran in the browser and left its result")
+    seen = json.loads(result)
 
 check(seen["bars"] == heads[:30], "one bar per top group, in order: %r" % seen["bars"])
 check(seen["labels"] == heads[:30], "the bars are labelled with their groups")

@@ -20,13 +20,17 @@ Usage: browser_text_test.py LEXOSCOPE_CLI CHROMIUM PAGES_FOLDER
 import collections
 import glob
 import html
-import html.parser
 import json
 import os
-import signal
 import subprocess
 import sys
 import tempfile
+
+# The shared test helpers, in testing/ at the top of the tree.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)),
+                                "..", "..", "..", "testing"))
+import headless_chromium  # noqa: E402
+from headless_chromium import check, probe_result  # noqa: E402
 
 cli, chromium, pages = os.path.abspath(sys.argv[1]), sys.argv[2], sys.argv[3]
 TIMEOUT = 60  # seconds for any one program; CTest bounds the whole
@@ -70,53 +74,6 @@ PROBE = """<script>
 """
 
 
-def check(condition, what):
-    if not condition:
-        sys.exit("FAIL: " + what)
-
-
-class ProbeResult(html.parser.HTMLParser):
-    def __init__(self):
-        super().__init__()
-        self.inside = False
-        self.text = ""
-
-    def handle_starttag(self, tag, attrs):
-        self.inside = self.inside or (tag == "pre" and ("id", "probe-result") in attrs)
-
-    def handle_endtag(self, tag):
-        if tag == "pre":
-            self.inside = False
-
-    def handle_data(self, data):
-        if self.inside:
-            self.text += data
-
-
-def browse(folder, url):
-    """Chromium's DOM of the page; the browser and every process it started
-    are killed when it takes longer than TIMEOUT."""
-    browser = subprocess.Popen(
-        [chromium, "--headless", "--no-sandbox", "--disable-gpu", "--no-first-run",
-         "--disable-background-networking", "--disable-component-update", "--disable-sync",
-         "--user-data-dir=" + os.path.join(folder, "profile"), "--dump-dom", url],
-        stdout=subprocess.PIPE, stderr=subprocess.PIPE, start_new_session=True)
-    try:
-        out, err = browser.communicate(timeout=TIMEOUT)
-    except subprocess.TimeoutExpired:
-        os.killpg(browser.pid, signal.SIGKILL)
-        browser.communicate()
-        sys.exit("FAIL: Chromium took more than %d s" % TIMEOUT)
-    finally:
-        try:
-            os.killpg(browser.pid, signal.SIGKILL)  # helpers it left behind
-        except ProcessLookupError:
-            pass
-    check(browser.returncode == 0,
-          "Chromium ended with %d: %s" % (browser.returncode, err.decode(errors="replace")[-2000:]))
-    return out.decode("utf-8")
-
-
 def words_of(folder, page):
     """The words the program reads on the page, as a multiset. Run in the
     folder, so that no ignore list leaves a word out."""
@@ -131,10 +88,11 @@ def browser_texts(folder, page):
     probe = os.path.join(folder, "probe.html")
     with open(probe, "w", encoding="utf-8") as copy:
         copy.write(probed)
-    parser = ProbeResult()
-    parser.feed(browse(folder, "file://" + probe))
-    check(parser.text != "", "the probe ran on %s and left its result" % page)
-    seen = json.loads(parser.text)
+    result = probe_result(
+        headless_chromium.run(chromium, folder, ["--dump-dom", "file://" + probe],
+                              TIMEOUT).decode("utf-8"))
+    check(result != "", "the probe ran on %s and left its result" % page)
+    seen = json.loads(result)
     return [seen["title"], seen["description"], seen["body"], *seen["alts"], *seen["textareas"]]
 
 
