@@ -2,22 +2,15 @@
 
 #include <cstring>
 
+#include "core/html/ascii.h"
 #include "core/html/character_references.h"
 
 namespace lexoscope::html {
 
 namespace {
 
-bool IsSpace(char c) {
-    return c == ' ' || c == '\n' || c == '\t' || c == '\f' || c == '\r';
-}
-
 bool IsAsciiAlpha(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-
-char Lower(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c;
 }
 
 bool StartsWithNoCase(std::string_view text, std::size_t at, std::string_view prefix) {
@@ -25,7 +18,7 @@ bool StartsWithNoCase(std::string_view text, std::size_t at, std::string_view pr
         return false;
     }
     for (std::size_t i = 0; i < prefix.size(); ++i) {
-        if (Lower(text[at + i]) != prefix[i]) {
+        if (AsciiLower(text[at + i]) != prefix[i]) {
             return false;
         }
     }
@@ -33,7 +26,7 @@ bool StartsWithNoCase(std::string_view text, std::size_t at, std::string_view pr
 }
 
 bool EndsTagName(std::string_view text, std::size_t at) {
-    return at >= text.size() || IsSpace(text[at]) || text[at] == '/' || text[at] == '>';
+    return at >= text.size() || IsAsciiSpace(text[at]) || text[at] == '/' || text[at] == '>';
 }
 
 }  // namespace
@@ -276,7 +269,7 @@ void Tokenizer::ReadTag(bool endTag) {
     std::size_t at = at_ + (endTag ? 2 : 1);
     name_.clear();
     while (at < page_.size() && !EndsTagName(page_, at)) {
-        name_.push_back(Lower(page_[at]));
+        name_.push_back(AsciiLower(page_[at]));
         ++at;
     }
     at_ = at;
@@ -298,7 +291,7 @@ void Tokenizer::ReadAttributes() {
     const std::size_t size = page_.size();
     std::size_t at = at_;
     const auto skipSpaces = [&] {
-        while (at < size && IsSpace(page_[at])) {
+        while (at < size && IsAsciiSpace(page_[at])) {
             ++at;
         }
     };
@@ -325,7 +318,7 @@ void Tokenizer::ReadAttributes() {
         AttributeSpan span{attributeText_.size(), 0, 0, 0};
         // The first character may be '=': it is part of the name then.
         do {
-            attributeText_.push_back(Lower(page_[at]));
+            attributeText_.push_back(AsciiLower(page_[at]));
             ++at;
         } while (at < size && !EndsTagName(page_, at) && page_[at] != '=');
         span.nameSize = attributeText_.size() - span.name;
@@ -346,7 +339,7 @@ void Tokenizer::ReadAttributes() {
                 at = end + 1;
             } else {
                 const std::size_t begin = at;
-                while (at < size && !IsSpace(page_[at]) && page_[at] != '>') {
+                while (at < size && !IsAsciiSpace(page_[at]) && page_[at] != '>') {
                     ++at;
                 }
                 AppendDecoded(page_.substr(begin, at - begin), true, attributeText_);

@@ -4,9 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "core/html/ascii.h"
 #include "core/html/html_elements.h"
 #include "core/html/html_tokenizer.h"
-#include "core/text/unicode_text.h"
+#include "core/html/inline_style.h"
+#include "core/html/text_blocks.h"
 
 namespace lexoscope::html {
 
@@ -16,90 +18,6 @@ namespace {
 // stack of open elements go no further: a page of 100,000 nested elements
 // costs no more per tag than one of 500.
 constexpr std::size_t kSearchDepth = 512;
-
-bool IsSpace(char c) {
-    return c == ' ' || c == '\n' || c == '\t' || c == '\f' || c == '\r';
-}
-
-std::string_view Trim(std::string_view text) {
-    while (!text.empty() && IsSpace(text.front())) {
-        text.remove_prefix(1);
-    }
-    while (!text.empty() && IsSpace(text.back())) {
-        text.remove_suffix(1);
-    }
-    return text;
-}
-
-std::string Lower(std::string_view text) {
-    std::string lower(text);
-    for (char& c : lower) {
-        if (c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c + ('a' - 'A'));
-        }
-    }
-    return lower;
-}
-
-std::size_t CountCharacters(std::string_view text) {
-    return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) {
-        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-    }));
-}
-
-// What an inline style says of how an element shows, the last declaration
-// of each property winning.
-struct InlineStyle {
-    enum class Display : std::uint8_t { Unset, None, Block, Inline };
-    enum class Visibility : std::uint8_t { Unset, Visible, Hidden };
-    Display display = Display::Unset;
-    Visibility visibility = Visibility::Unset;
-    bool contentHidden = false;  // content-visibility:hidden skips the content
-};
-
-InlineStyle::Display DisplayOf(std::string_view value) {
-    using Display = InlineStyle::Display;
-    if (value == "none") {
-        return Display::None;
-    }
-    if (value.starts_with("inline") || value == "ruby") {
-        return Display::Inline;  // inline, inline-block, inline-flex...
-    }
-    if (value == "block" || value == "flex" || value == "grid" || value == "list-item" ||
-        value == "flow-root" || value.starts_with("table")) {
-        return Display::Block;
-    }
-    return Display::Unset;  // contents, unknown values: the element's own
-}
-
-InlineStyle StyleOf(std::string_view style) {
-    InlineStyle result;
-    while (!style.empty()) {
-        const std::size_t end = std::min(style.find(';'), style.size());
-        const std::string_view declaration = style.substr(0, end);
-        style.remove_prefix(std::min(end + 1, style.size()));
-        const std::size_t colon = declaration.find(':');
-        if (colon == std::string_view::npos) {
-            continue;
-        }
-        const std::string property = Lower(Trim(declaration.substr(0, colon)));
-        std::string value = Lower(Trim(declaration.substr(colon + 1)));
-        if (const std::size_t bang = value.find('!'); bang != std::string::npos) {
-            value = std::string(Trim(std::string_view(value).substr(0, bang)));
-        }
-        if (property == "display") {
-            result.display = DisplayOf(value);
-        } else if (property == "visibility") {
-            result.visibility = value == "hidden" || value == "collapse"
-                                    ? InlineStyle::Visibility::Hidden
-                                : value == "visible" ? InlineStyle::Visibility::Visible
-                                                     : InlineStyle::Visibility::Unset;
-        } else if (property == "content-visibility") {
-            result.contentHidden = value == "hidden";
-        }
-    }
-    return result;
-}
 
 enum class Space : std::uint8_t { Html, Svg, MathMl };
 
@@ -125,7 +43,7 @@ class Reader {
   public:
     Reader(std::string_view page, bool keywords,
            const std::function<void(const TextBlock&)>& onBlock)
-        : page_(page), keywords_(keywords), onBlock_(onBlock), tokenizer_(page) {}
+        : keywords_(keywords), tokenizer_(page), writer_(page, onBlock) {}
 
     void Run() {
         for (const Token* token = &tokenizer_.Next(); token->kind != Token::Kind::End;
@@ -158,7 +76,7 @@ class Reader {
         const OpenElement* top = Top();
         if (top != nullptr && top->IsHtml("title")) {
             if (readingTitle_) {
-                AppendTo(title_, titleChars_, token.text, titlePendingSpace_);
+                title_.Append(token.text);
             }
             return;
         }
@@ -210,7 +128,7 @@ class Reader {
         if (name == "title" && !element.hidden && !sawTitle_) {
             sawTitle_ = true;
             readingTitle_ = true;
-            titleLine_ = LineOf(token.offset);
+            titleLine_ = writer_.LineOf(token.offset);
         }
         if (info.content != Tokenizer::Content::Data) {
             tokenizer_.SwitchTo(info.content, name);
@@ -295,7 +213,7 @@ class Reader {
         }
         if (element.Shows() && (name == "img" || name == "image" || name == "area" ||
                                 (name == "input" && token.Find("type") != nullptr &&
-                                 Lower(*token.Find("type")) == "image"))) {
+                                 AsciiLower(*token.Find("type")) == "image"))) {
             if (const std::string_view* alt = token.Find("alt")) {
                 EmitAttribute(*alt, PageField::Alt, token.offset);
             }
@@ -305,7 +223,7 @@ class Reader {
             if (metaName == nullptr || content == nullptr) {
                 return;
             }
-            const std::string kind = Lower(Trim(*metaName));
+            const std::string kind = AsciiLower(TrimAsciiSpace(*metaName));
             if (kind == "description" && !sawDescription_) {
                 sawDescription_ = true;
                 EmitAttribute(*content, PageField::Description, token.offset);
@@ -439,7 +357,7 @@ class Reader {
             const OpenElement& element = open_.back();
             if (element.IsHtml("title") && readingTitle_) {
                 readingTitle_ = false;
-                EmitInPieces(title_, titleChars_, PageField::Title, titleLine_);
+                writer_.Write(title_, PageField::Title, titleLine_);
             }
             const bool block = element.block;
             open_.pop_back();
@@ -449,201 +367,32 @@ class Reader {
         }
     }
 
-    // Appends text to a block, its white space collapsed. source: where the
-    // text stands in the page, to note the lines its words start on; npos
-    // when the text is not the page's own.
-    void AppendTo(std::string& block, std::size_t& chars, std::string_view text, bool& pendingSpace,
-                  bool mainBlock = false, std::size_t source = std::string_view::npos) {
-        // A word's line is looked up only where it may have changed: at the
-        // first word of the text and after a line break.
-        bool lineMayChange = true;
-        std::size_t i = 0;
-        while (i < text.size()) {
-            if (IsSpace(text[i])) {
-                pendingSpace = true;
-                lineMayChange = lineMayChange || text[i] == '\n';
-                ++i;
-                continue;
-            }
-            std::size_t j = i;
-            std::size_t wordChars = 0;
-            for (; j < text.size() && !IsSpace(text[j]); ++j) {
-                wordChars += (static_cast<unsigned char>(text[j]) & 0xC0) != 0x80 ? 1 : 0;
-            }
-            if (pendingSpace && !block.empty()) {
-                block.push_back(' ');
-                ++chars;
-            }
-            pendingSpace = false;
-            if (lineMayChange && source != std::string_view::npos && !block.empty()) {
-                const std::size_t line = LineOf(source + i);
-                const std::size_t last = nextLines_.empty() ? blockLine_ : nextLines_.back().line;
-                if (line != last) {
-                    nextLines_.push_back({block.size(), line});
-                }
-            }
-            lineMayChange = false;
-            block.append(text, i, j - i);
-            chars += wordChars;
-            i = j;
-            if (mainBlock && chars > kMaxBlockCharacters) {
-                CutBlock();
-            }
-        }
-    }
-
     void AppendText(const Token& token) {
-        const std::string_view text = token.text;
-        const bool inPage =
-            text.data() >= page_.data() && text.data() < page_.data() + page_.size();
-        const bool preformatted = Top() != nullptr && Top()->preformatted;
-        std::size_t i = 0;
-        while (i < text.size()) {
-            std::size_t end = preformatted ? text.find('\n', i) : std::string_view::npos;
-            const std::string_view piece =
-                text.substr(i, end == std::string_view::npos ? std::string_view::npos : end - i);
-            if (block_.empty()) {
-                const std::size_t lead =
-                    std::find_if_not(piece.begin(), piece.end(), IsSpace) - piece.begin();
-                if (lead < piece.size()) {
-                    blockField_ =
-                        Top() != nullptr && Top()->heading ? PageField::Heading : PageField::Body;
-                    blockLine_ = LineOf(
-                        inPage ? static_cast<std::size_t>(text.data() - page_.data()) + i + lead
-                               : token.offset);
-                }
-            }
-            AppendTo(block_, blockChars_, piece, pendingSpace_, true,
-                     inPage ? static_cast<std::size_t>(piece.data() - page_.data())
-                            : std::string_view::npos);
-            if (end == std::string_view::npos) {
-                break;
-            }
-            Flush();
-            i = end + 1;
-        }
-    }
-
-    // Emits the block's first 4,096 characters, cut at a space, as long as
-    // it holds more; the rest goes on from the line its first word is on.
-    void CutBlock() {
-        std::size_t start = 0;
-        std::size_t next = 0;  // the first line start not yet passed
-        std::size_t line = blockLine_;
-        while (blockChars_ > kMaxBlockCharacters) {
-            const std::string_view rest = std::string_view(block_).substr(start);
-            const std::size_t limit = Utf8PrefixBytes(rest, kMaxBlockCharacters);
-            std::size_t cut = rest.rfind(' ', limit);
-            std::size_t skip = 1;
-            if (cut == std::string_view::npos || cut == 0) {
-                cut = limit;  // one word longer than a block
-                skip = 0;
-            }
-            pieceLines_.clear();
-            for (; next < nextLines_.size() && nextLines_[next].at < start + cut; ++next) {
-                pieceLines_.push_back({nextLines_[next].at - start, nextLines_[next].line});
-            }
-            Emit(rest.substr(0, cut), blockField_, line, pieceLines_);
-            if (!pieceLines_.empty()) {
-                line = pieceLines_.back().line;
-            }
-            blockChars_ -= CountCharacters(rest.substr(0, cut + skip));
-            start += cut + skip;
-            for (; next < nextLines_.size() && nextLines_[next].at <= start; ++next) {
-                line = nextLines_[next].line;
-            }
-        }
-        block_.erase(0, start);
-        nextLines_.erase(nextLines_.begin(),
-                         nextLines_.begin() + static_cast<std::ptrdiff_t>(next));
-        for (TextBlock::LineStart& lineStart : nextLines_) {
-            lineStart.at -= start;
-        }
-        blockLine_ = line;
-    }
-
-    void Flush() {
-        if (!block_.empty()) {
-            Emit(block_, blockField_, blockLine_, nextLines_);
-            block_.clear();
-        }
-        nextLines_.clear();
-        blockChars_ = 0;
-        pendingSpace_ = false;
+        const OpenElement* top = Top();
+        writer_.Append(token.text, token.offset,
+                       top != nullptr && top->heading ? PageField::Heading : PageField::Body,
+                       top != nullptr && top->preformatted);
     }
 
     void EmitAttribute(std::string_view value, PageField field, std::size_t offset) {
-        const std::size_t line = LineOf(offset);
-        attribute_.clear();
-        std::size_t chars = 0;
-        bool pending = false;
-        AppendTo(attribute_, chars, value, pending);
-        EmitInPieces(attribute_, chars, field, line);
+        CollapsedText text;
+        text.Append(value);
+        writer_.Write(text, field, writer_.LineOf(offset));
     }
 
-    // Emits a text of chars characters in blocks of at most 4,096, cut at
-    // spaces.
-    void EmitInPieces(std::string_view rest, std::size_t chars, PageField field, std::size_t line) {
-        while (!rest.empty()) {
-            std::size_t cut = rest.size();
-            if (chars > kMaxBlockCharacters) {
-                const std::size_t limit = Utf8PrefixBytes(rest, kMaxBlockCharacters);
-                cut = rest.rfind(' ', limit);
-                cut = cut == std::string_view::npos || cut == 0 ? limit : cut;
-            }
-            Emit(rest.substr(0, cut), field, line);
-            chars -= CountCharacters(rest.substr(0, cut));
-            rest.remove_prefix(cut);
-            while (!rest.empty() && rest.front() == ' ') {
-                rest.remove_prefix(1);
-                --chars;
-            }
-        }
-    }
+    void Flush() { writer_.Flush(); }
 
-    void Emit(std::string_view text, PageField field, std::size_t line,
-              std::span<const TextBlock::LineStart> nextLines = {}) {
-        onBlock_({text, field, line, nextLines});
-    }
-
-    // Lines are counted on from the last offset asked for: the offsets come
-    // in page order.
-    std::size_t LineOf(std::size_t offset) {
-        if (offset > countedTo_) {
-            line_ += static_cast<std::size_t>(
-                std::count(page_.begin() + static_cast<std::ptrdiff_t>(countedTo_),
-                           page_.begin() + static_cast<std::ptrdiff_t>(offset), '\n'));
-            countedTo_ = offset;
-        }
-        return line_;
-    }
-
-    std::string_view page_;
     bool keywords_;
-    const std::function<void(const TextBlock&)>& onBlock_;
     Tokenizer tokenizer_;
+    BlockWriter writer_;
     std::vector<OpenElement> open_;
-
-    std::string block_;
-    std::size_t blockChars_ = 0;
-    bool pendingSpace_ = false;
-    PageField blockField_ = PageField::Body;
-    std::size_t blockLine_ = 1;
-    std::vector<TextBlock::LineStart> nextLines_;
-    std::vector<TextBlock::LineStart> pieceLines_;
 
     bool sawTitle_ = false;
     bool readingTitle_ = false;
-    std::string title_;
-    std::size_t titleChars_ = 0;
-    bool titlePendingSpace_ = false;
+    CollapsedText title_;
     std::size_t titleLine_ = 0;
     bool sawDescription_ = false;
     bool sawKeywords_ = false;
-    std::string attribute_;
-
-    std::size_t countedTo_ = 0;
-    std::size_t line_ = 1;
 };
 
 }  // namespace
