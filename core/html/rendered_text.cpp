@@ -1,6 +1,5 @@
 #include "core/html/rendered_text.h"
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -8,6 +7,7 @@
 #include "core/html/html_elements.h"
 #include "core/html/html_tokenizer.h"
 #include "core/html/inline_style.h"
+#include "core/html/page_outline.h"
 #include "core/html/text_blocks.h"
 
 namespace lexoscope::html {
@@ -34,6 +34,7 @@ struct OpenElement {
     bool integration = false;  // HTML content inside SVG or MathML
     bool closedDetails = false;
     bool summarySeen = false;  // a closed <details> shows its first summary only
+    std::int32_t node = 0;     // in the outline, when one is read
 
     bool IsHtml(std::string_view other) const { return space == Space::Html && name == other; }
     bool Shows() const { return !hidden && !invisible && !noText && !closedDetails; }
@@ -42,8 +43,8 @@ struct OpenElement {
 class Reader {
   public:
     Reader(std::string_view page, bool keywords,
-           const std::function<void(const TextBlock&)>& onBlock)
-        : keywords_(keywords), tokenizer_(page), writer_(page, onBlock) {}
+           const std::function<void(const TextBlock&)>& onBlock, PageOutline* outline = nullptr)
+        : keywords_(keywords), outline_(outline), tokenizer_(page), writer_(page, onBlock) {}
 
     void Run() {
         for (const Token* token = &tokenizer_.Next(); token->kind != Token::Kind::End;
@@ -136,6 +137,9 @@ class Reader {
         if (name == "summary" && !open_.empty()) {
             open_.back().summarySeen = true;
         }
+        if (outline_ != nullptr) {
+            element.node = outline_->Open(element.node, name, token, element.block);
+        }
         open_.push_back(std::move(element));
     }
 
@@ -151,6 +155,7 @@ class Reader {
             element.heading = parent->heading;
             element.preformatted = parent->preformatted;
             element.noText = parent->noText;
+            element.node = parent->node;
         }
         return element;
     }
@@ -215,6 +220,9 @@ class Reader {
                                 (name == "input" && token.Find("type") != nullptr &&
                                  AsciiLower(*token.Find("type")) == "image"))) {
             if (const std::string_view* alt = token.Find("alt")) {
+                if (outline_ != nullptr) {
+                    outline_->AttributeIn(element.node);
+                }
                 EmitAttribute(*alt, PageField::Alt, token.offset);
             }
         } else if (name == "meta") {
@@ -369,6 +377,9 @@ class Reader {
 
     void AppendText(const Token& token) {
         const OpenElement* top = Top();
+        if (outline_ != nullptr) {
+            outline_->AddText(top != nullptr ? top->node : 0, token.text);
+        }
         writer_.Append(token.text, token.offset,
                        top != nullptr && top->heading ? PageField::Heading : PageField::Body,
                        top != nullptr && top->preformatted);
@@ -383,6 +394,7 @@ class Reader {
     void Flush() { writer_.Flush(); }
 
     bool keywords_;
+    PageOutline* outline_;
     Tokenizer tokenizer_;
     BlockWriter writer_;
     std::vector<OpenElement> open_;
@@ -400,6 +412,13 @@ class Reader {
 void ForEachTextBlock(std::string_view page, bool keywords,
                       const std::function<void(const TextBlock&)>& onBlock) {
     Reader(page, keywords, onBlock).Run();
+}
+
+void ReadOutline(std::string_view page, bool keywords, PageOutline& outline) {
+    const std::function<void(const TextBlock&)> addBlock = [&](const TextBlock& block) {
+        outline.AddBlock(block);
+    };
+    Reader(page, keywords, addBlock, &outline).Run();
 }
 
 }  // namespace lexoscope::html
