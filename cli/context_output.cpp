@@ -192,6 +192,7 @@ std::string ContextOutput(const lexoscope::RunRequest& request,
     const lexoscope::WordContextSettings settings{
         .reading = request.ReadingWith(codePage),
         .keywords = request.keywords,
+        .mainContent = request.mainContent,
         .ignoreListPath = request.ignoreListPath,
         .run =
             request.checked ? lexoscope::PageReading::Checked : lexoscope::PageReading::SingleFile,

@@ -147,6 +147,11 @@ void SayWhatWasLeftOut(const lexoscope::RunRequest& request,
               << Counted(dropped.words, "word") << "\n";
 }
 
+void SayWhereNoMainContentWas(std::int64_t pages) {
+    std::cerr << "lexoscope-cli: no main content found on " << Counted(pages, "page")
+              << ": their whole text was counted\n";
+}
+
 // What a run produces: the text for stdout and the result file, written
 // but not yet in place, so that a failing stdout leaves the file as it was.
 struct Outcome {
@@ -217,8 +222,12 @@ Outcome Run(const cli::Options& options, const CodePage& codePage, const std::st
         details.LeaveOutPages();
     }
     lexoscope::DroppedFragments dropped;
-    const lexoscope::RunPlaces places{
-        .codePage = codePage, .buffers = buffers, .details = &details, .dropped = &dropped};
+    std::int64_t pagesWithoutMainContent = 0;
+    const lexoscope::RunPlaces places{.codePage = codePage,
+                                      .buffers = buffers,
+                                      .details = &details,
+                                      .dropped = &dropped,
+                                      .pagesWithoutMainContent = &pagesWithoutMainContent};
     // Without --checked only the first file is read.
     const std::int64_t pagesRead = cli::CheckPageFiles(
         request.checked || paths.empty() ? paths : std::vector<std::string>{paths.front()},
@@ -230,6 +239,9 @@ Outcome Run(const cli::Options& options, const CodePage& codePage, const std::st
         }
     } else if (pagesRead > 0) {
         lexoscope::RunSingleFile(request, places);
+    }
+    if (pagesWithoutMainContent > 0 && !options.quiet) {
+        SayWhereNoMainContentWas(pagesWithoutMainContent);
     }
     try {
         return Present(request, codePage, contextWord, pagesRead, buffers, details);

@@ -27,6 +27,8 @@ const char* const kUsage =
     "  --keywords             take the words of the keywords meta tag too\n"
     "  --unicode              read pages as a browser shows them: every script\n"
     "                         and encoding, hidden content left out\n"
+    "  --main-content         only each page's main content (article and title,\n"
+    "                         no menus, footers or sidebars); implies --unicode\n"
     "  --codepage NAME        the 8-bit code page (default from the locale)\n"
     "  --ignore-list FILE     the words to leave out, one a line\n"
     "                         (default IgnoreList.txt in the current folder)\n"
@@ -333,6 +335,7 @@ Options ParseOptions(const std::vector<std::string>& args) {
     app.add_flag("--keywords", request.keywords);
     app.add_flag("--unicode", unicode,
                  "read pages as Unicode: every script and encoding, lines of any length");
+    app.add_flag("--main-content", request.mainContent);
     app.add_option("--codepage", request.codePageName);
     CLI::Option* ignoreList = app.add_option("--ignore-list", request.ignoreListPath);
     app.add_option("--stage", stage);

@@ -28,6 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         .entries = {{path, true}},
         .readingKind = unicode ? Reading::Kind::Unicode : Reading::Kind::CodePage,
         .keywords = size % 3 == 0,
+        .mainContent = unicode && size % 5 == 0,
         .ignoreListPath = fuzz::kNoIgnoreList,
         .threads = 1,
         .details = true};
@@ -50,6 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FindWordContexts(*details.Followed(), details.Pages(),
                          {.reading = request.ReadingWith(codePage),
                           .keywords = request.keywords,
+                          .mainContent = request.mainContent,
                           .ignoreListPath = fuzz::kNoIgnoreList,
                           .run = checked ? PageReading::Checked : PageReading::SingleFile,
                           .width = size % 50});

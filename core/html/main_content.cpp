@@ -6,120 +6,191 @@
 
 #include "core/html/page_outline.h"
 
+// How the main content is found, in three steps over the page's outline:
+//  1. Where each element stands. Navigation, footers, comments and the like
+//     are furniture by their element, role or class. An aside or an element
+//     only named like furniture ("sidebar") is furniture unless it holds
+//     two thirds of the page's body text: then it wraps the page.
+//  2. The container. Each block adds to the elements around it its length,
+//     less twice its link text and a little for being a block (so that many
+//     short blocks score low); furniture adds nothing good. The element that
+//     scores highest is the container; it grows to its parent while the
+//     parent keeps 65% of its score (a lead or a headline beside the body),
+//     and takes the siblings that score a tenth of it (the ingredients
+//     beside a recipe's steps).
+//  3. The blocks. Within the container, body text is kept; furniture, forms
+//     and blocks of mostly links are not; headings are kept before body
+//     text, short texts between body texts (not a byline before the article
+//     or a "share this" after it).
+// The page's title, and its keywords when asked for, go with it.
+
 namespace lexoscope::html {
 
 namespace {
 
-// A text block shorter than this (in TextWeight) is too short to say much by
-// itself: a menu entry, a date, a button. It costs the container holding it
-// this much less, so that a container of many short blocks scores low.
-constexpr std::int32_t kShortBlock = 10;
-// A block at least this long, and mostly not links, is body text.
-constexpr std::int32_t kGoodBlock = 40;
-// The main content holds at least this much text beyond its short blocks.
+// The cost of one block to the container holding it (in TextWeight).
+constexpr std::int32_t kBlockCost = 10;
+// A block at least this long, and less than a third links, is body text.
+constexpr std::int32_t kBodyBlock = 40;
+// The container scores at least this much, or the page has no main content.
 constexpr std::int64_t kLeastContent = 80;
 
 using Block = PageOutline::Block;
 using Node = PageOutline::Node;
 
+std::size_t Index(std::int32_t node) {
+    return static_cast<std::size_t>(node);
+}
+
 bool LinkDense(const Block& block) {
     return block.linkWeight * 2 > block.weight;
 }
 
-// Where each element stands: within furniture or a form, and within the
-// chosen container. Parents come before their children, so one pass down
-// the list finds them.
-struct Standing {
-    std::vector<std::uint8_t> furniture;  // within navigation, a footer, a sidebar...
-    std::vector<std::uint8_t> form;
-};
+bool InBody(const Block& block) {
+    return block.field == PageField::Body || block.field == PageField::Heading ||
+           block.field == PageField::Alt;
+}
 
-// The text of each element that reads as body text: blocks of some length
-// outside navigation and its kind, less their links.
+// What a block adds to the score of the elements that hold it.
+std::int64_t ValueOf(const Block& block, bool heading) {
+    const std::int64_t value = block.weight - 2 * static_cast<std::int64_t>(block.linkWeight);
+    return heading || block.field == PageField::Heading ? value : value - kBlockCost;
+}
+
+// The body text of each element: what its blocks outside navigation add
+// when they add anything.
 std::vector<std::int64_t> BodyTextOf(const PageOutline& outline) {
     const std::vector<Node>& nodes = outline.Nodes();
-    std::vector<std::uint8_t> strong(nodes.size(), 0);
+    std::vector<std::uint8_t> furniture(nodes.size(), 0);
     for (std::size_t i = 1; i < nodes.size(); ++i) {
-        strong[i] = strong[static_cast<std::size_t>(nodes[i].parent)] ||
-                    nodes[i].region == Region::Furniture;
+        furniture[i] = furniture[Index(nodes[i].parent)] || nodes[i].region == Region::Furniture;
     }
     std::vector<std::int64_t> body(nodes.size(), 0);
     for (const Block& block : outline.Blocks()) {
-        const auto node = static_cast<std::size_t>(block.node);
-        if (block.field == PageField::Body && !strong[node]) {
-            body[node] += std::max<std::int64_t>(
-                0, block.weight - 2 * static_cast<std::int64_t>(block.linkWeight) - kShortBlock);
+        if (block.field == PageField::Body && !furniture[Index(block.node)]) {
+            body[Index(block.node)] += std::max<std::int64_t>(0, ValueOf(block, false));
         }
     }
     for (std::size_t i = nodes.size(); i-- > 1;) {
-        body[static_cast<std::size_t>(nodes[i].parent)] += body[i];
+        body[Index(nodes[i].parent)] += body[i];
     }
     return body;
 }
 
+// Where each element stands. Parents come before their children in the
+// outline, so one pass down it finds what an element inherits.
+struct Standing {
+    std::vector<std::uint8_t> furniture;
+    std::vector<std::uint8_t> form;
+};
+
 Standing StandingOf(const PageOutline& outline) {
     const std::vector<Node>& nodes = outline.Nodes();
     const std::vector<std::int64_t> body = BodyTextOf(outline);
+    const auto wrapsThePage = [&](std::size_t i) { return body[i] * 3 > body[0] * 2; };
     Standing standing;
     standing.furniture.assign(nodes.size(), 0);
     standing.form.assign(nodes.size(), 0);
     std::vector<std::uint8_t> content(nodes.size(), 0);
     for (std::size_t i = 1; i < nodes.size(); ++i) {
         const Node& node = nodes[i];
-        const auto parent = static_cast<std::size_t>(node.parent);
+        const std::size_t parent = Index(node.parent);
         content[i] = content[parent] || node.region == Region::Content;
         // A header is the page's own, unless it heads an article.
-        standing.furniture[i] = standing.furniture[parent] || node.region == Region::Furniture ||
-                                (node.region == Region::NamedFurniture && body[i] * 2 <= body[0]) ||
-                                (node.region == Region::Header && !content[parent]);
+        const bool furniture =
+            node.region == Region::Furniture ||
+            (node.region == Region::NamedFurniture && !wrapsThePage(i)) ||
+            (node.region == Region::Header && !content[parent] && !wrapsThePage(i));
+        standing.furniture[i] = standing.furniture[parent] || furniture;
         standing.form[i] = standing.form[parent] || node.region == Region::Form;
     }
     return standing;
 }
 
-// What a block adds to the score of the containers that hold it: its length,
-// less twice its link text and a short block's cost; furniture counts
-// against.
-std::int64_t ValueOf(const Block& block, const std::vector<Node>& nodes, const Standing& standing) {
-    const auto node = static_cast<std::size_t>(block.node);
-    if (standing.furniture[node]) {
-        return -block.weight;
-    }
-    if (block.field == PageField::Alt) {
-        return 0;
-    }
-    const std::int64_t value = block.weight - 2 * static_cast<std::int64_t>(block.linkWeight);
-    return nodes[node].heading || block.field == PageField::Heading ? value : value - kShortBlock;
-}
-
-bool InPage(const Block& block) {
-    return block.field == PageField::Body || block.field == PageField::Heading ||
-           block.field == PageField::Alt;
-}
-
-// The element whose blocks score highest: the innermost of equals; -1 when
-// no element holds enough text.
-std::int32_t BestContainer(const PageOutline& outline, const Standing& standing,
-                           std::vector<std::int64_t>& score) {
+// The score of each element: what the blocks within it add.
+std::vector<std::int64_t> ScoresOf(const PageOutline& outline, const Standing& standing) {
     const std::vector<Node>& nodes = outline.Nodes();
-    score.assign(nodes.size(), 0);
+    std::vector<std::int64_t> score(nodes.size(), 0);
     for (const Block& block : outline.Blocks()) {
-        if (InPage(block)) {
-            score[static_cast<std::size_t>(block.node)] += ValueOf(block, nodes, standing);
+        const std::size_t node = Index(block.node);
+        if (!InBody(block) || block.field == PageField::Alt) {
+            continue;
         }
+        const std::int64_t value = ValueOf(block, nodes[node].heading);
+        score[node] += standing.furniture[node] ? std::min<std::int64_t>(0, value) : value;
     }
     for (std::size_t i = nodes.size(); i-- > 1;) {
-        score[static_cast<std::size_t>(nodes[i].parent)] += score[i];
+        score[Index(nodes[i].parent)] += score[i];
     }
+    return score;
+}
+
+// The container, or -1 when no element scores enough.
+std::int32_t ContainerOf(const std::vector<Node>& nodes, const Standing& standing,
+                         const std::vector<std::int64_t>& score) {
     std::int32_t best = -1;
     std::int64_t bestScore = kLeastContent - 1;
     for (std::size_t i = 0; i < nodes.size(); ++i) {
-        if (score[i] >= bestScore && !standing.furniture[i]) {
+        if (score[i] >= bestScore && !standing.furniture[i]) {  // the innermost of equals
             best = static_cast<std::int32_t>(i);
             bestScore = score[i];
         }
     }
+    if (best > 0) {
+        const std::int64_t floor = bestScore * 65 / 100;
+        for (std::int32_t up = nodes[Index(best)].parent;
+             up > 0 && !standing.furniture[Index(up)] && score[Index(up)] >= floor;
+             up = nodes[Index(up)].parent) {
+            best = up;
+        }
+    }
     return best;
+}
+
+// The elements within the container or one of its siblings that score a
+// tenth of it.
+std::vector<std::uint8_t> ChosenElements(const std::vector<Node>& nodes, const Standing& standing,
+                                         const std::vector<std::int64_t>& score,
+                                         std::int32_t container) {
+    std::vector<std::uint8_t> chosen(nodes.size(), 0);
+    chosen[Index(container)] = 1;
+    const std::int32_t parent = nodes[Index(container)].parent;
+    const std::int64_t siblingScore = std::max<std::int64_t>(1, score[Index(container)] / 10);
+    for (std::size_t i = parent < 0 ? Index(container) + 1 : Index(parent) + 1; i < nodes.size();
+         ++i) {
+        chosen[i] =
+            chosen[i] || chosen[Index(nodes[i].parent)] ||
+            (nodes[i].parent == parent && score[i] >= siblingScore && !standing.furniture[i]);
+    }
+    return chosen;
+}
+
+enum class Kind : std::uint8_t { Outside, Furniture, Body, Heading, Short };
+
+std::vector<Kind> KindsOf(const PageOutline& outline, const Standing& standing,
+                          const std::vector<std::uint8_t>& chosen, std::int32_t container) {
+    const std::vector<Block>& blocks = outline.Blocks();
+    std::vector<Kind> kinds(blocks.size(), Kind::Outside);
+    const bool containerInForm = standing.form[Index(container)] != 0;
+    for (std::size_t i = 0; i < blocks.size(); ++i) {
+        const Block& block = blocks[i];
+        const std::size_t node = Index(block.node);
+        if (!InBody(block) || !chosen[node]) {
+            continue;
+        }
+        // A page may be one form; a form within the content is furniture.
+        const bool formWithin = standing.form[node] && !containerInForm;
+        if (standing.furniture[node] || formWithin || LinkDense(block)) {
+            kinds[i] = Kind::Furniture;
+        } else if (block.field == PageField::Heading || outline.Nodes()[node].heading) {
+            kinds[i] = Kind::Heading;
+        } else if (block.weight >= kBodyBlock && block.linkWeight * 3 < block.weight) {
+            kinds[i] = Kind::Body;
+        } else {
+            kinds[i] = Kind::Short;
+        }
+    }
+    return kinds;
 }
 
 }  // namespace
@@ -131,62 +202,22 @@ bool ForEachMainContentBlock(std::string_view page, bool keywords,
     const std::vector<Node>& nodes = outline.Nodes();
     const std::vector<Block>& blocks = outline.Blocks();
     const Standing standing = StandingOf(outline);
-    std::vector<std::int64_t> score;
-    const std::int32_t best = BestContainer(outline, standing, score);
-    if (best < 0) {
+    const std::vector<std::int64_t> score = ScoresOf(outline, standing);
+    const std::int32_t container = ContainerOf(nodes, standing, score);
+    if (container < 0) {
         for (const Block& block : blocks) {
             onBlock(outline.BlockText(block));
         }
         return false;
     }
 
-    std::vector<std::uint8_t> inBest(nodes.size(), 0);
-    inBest[static_cast<std::size_t>(best)] = 1;
-    const std::int32_t parent = nodes[static_cast<std::size_t>(best)].parent;
-    // Its siblings that score a tenth of it or more go with it: a recipe's
-    // list of ingredients beside its steps, an article's lead beside its body.
-    const std::int64_t siblingScore =
-        std::max<std::int64_t>(1, score[static_cast<std::size_t>(best)] / 10);
-    for (std::size_t i = static_cast<std::size_t>(best) + 1; i < nodes.size(); ++i) {
-        inBest[i] =
-            inBest[static_cast<std::size_t>(nodes[i].parent)] ||
-            (nodes[i].parent == parent && score[i] >= siblingScore && !standing.furniture[i]);
-    }
-    if (parent >= 0) {
-        for (std::size_t i = static_cast<std::size_t>(parent) + 1;
-             i < static_cast<std::size_t>(best); ++i) {
-            inBest[i] =
-                inBest[static_cast<std::size_t>(nodes[i].parent)] ||
-                (nodes[i].parent == parent && score[i] >= siblingScore && !standing.furniture[i]);
-        }
-    }
-    // Each block of the container: body text, a heading, a short text or
-    // furniture. Short texts and headings are kept between body texts.
-    enum class Kind : std::uint8_t { Outside, Furniture, Good, Heading, Short };
-    std::vector<Kind> kinds(blocks.size(), Kind::Outside);
-    for (std::size_t i = 0; i < blocks.size(); ++i) {
-        const Block& block = blocks[i];
-        const auto node = static_cast<std::size_t>(block.node);
-        if (!InPage(block) || !inBest[node]) {
-            continue;
-        }
-        const bool formWithin =
-            standing.form[node] && !standing.form[static_cast<std::size_t>(best)];
-        if (standing.furniture[node] || formWithin || LinkDense(block)) {
-            kinds[i] = Kind::Furniture;
-        } else if (block.field == PageField::Heading || nodes[node].heading) {
-            kinds[i] = Kind::Heading;
-        } else if (block.weight >= kGoodBlock && block.linkWeight * 3 < block.weight) {
-            kinds[i] = Kind::Good;
-        } else {
-            kinds[i] = Kind::Short;
-        }
-    }
-    std::vector<std::uint8_t> goodAfter(blocks.size() + 1, 0);
+    const std::vector<Kind> kinds =
+        KindsOf(outline, standing, ChosenElements(nodes, standing, score, container), container);
+    std::vector<std::uint8_t> bodyAfter(blocks.size() + 1, 0);
     for (std::size_t i = blocks.size(); i-- > 0;) {
-        goodAfter[i] = goodAfter[i + 1] || kinds[i] == Kind::Good;
+        bodyAfter[i] = bodyAfter[i + 1] || kinds[i] == Kind::Body;
     }
-    bool goodBefore = false;
+    bool bodyBefore = false;
     for (std::size_t i = 0; i < blocks.size(); ++i) {
         const Block& block = blocks[i];
         bool keep = false;
@@ -196,15 +227,15 @@ bool ForEachMainContentBlock(std::string_view page, bool keywords,
                 break;
             case Kind::Furniture:
                 break;
-            case Kind::Good:
+            case Kind::Body:
                 keep = true;
-                goodBefore = true;
+                bodyBefore = true;
                 break;
             case Kind::Heading:
-                keep = goodAfter[i + 1];
+                keep = bodyAfter[i + 1];
                 break;
             case Kind::Short:
-                keep = goodBefore && goodAfter[i + 1];
+                keep = bodyBefore && bodyAfter[i + 1];
                 break;
         }
         if (keep) {

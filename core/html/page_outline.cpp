@@ -49,7 +49,7 @@ Region RegionOfName(std::string_view name) {
         const std::size_t end = name.find_first_of("-_", i);
         const std::size_t stop = end == std::string_view::npos ? name.size() : end;
         const std::string_view word = name.substr(i, stop - i);
-        if (word.find("comment") != word.npos || word.find("disqus") != word.npos) {
+        if ((word.starts_with("comment") && !word.starts_with("commentar")) || word == "disqus") {
             return Region::Furniture;
         }
         if (word.find("header") != word.npos) {
@@ -85,10 +85,11 @@ Region RegionOfNames(std::string_view names) {
         content = content || region == Region::Content;
         i = stop + 1;
     }
-    return named     ? Region::NamedFurniture
-           : header  ? Region::Header
-           : content ? Region::Content
-                     : Region::Plain;
+    // One name saying content and another furniture say nothing together.
+    if (named) {
+        return content ? Region::Plain : Region::NamedFurniture;
+    }
+    return header ? Region::Header : content ? Region::Content : Region::Plain;
 }
 
 }  // namespace
@@ -97,9 +98,11 @@ Region RegionOf(std::string_view name, const Token& token) {
     if (name == "main" || name == "article") {
         return Region::Content;
     }
-    if (name == "nav" || name == "aside" || name == "footer" || name == "menu" ||
-        name == "button" || name == "select" || name == "dialog" || name == "address" ||
-        name == "label") {
+    if (name == "aside") {
+        return Region::NamedFurniture;
+    }
+    if (name == "nav" || name == "footer" || name == "menu" || name == "button" ||
+        name == "select" || name == "dialog" || name == "address" || name == "label") {
         return Region::Furniture;
     }
     if (const std::string_view* role = token.Find("role")) {
@@ -153,7 +156,6 @@ std::int32_t PageOutline::Open(std::int32_t parent, std::string_view name, const
     node.region = RegionOf(name, token);
     node.inLink = up.inLink || name == "a";
     node.heading = name.size() == 2 && name[0] == 'h' && name[1] >= '1' && name[1] <= '6';
-    node.h1 = name == "h1";
     const auto id = static_cast<std::int32_t>(nodes_.size());
     node.blockNode = block ? id : up.blockNode;
     nodes_.push_back(node);

@@ -16,9 +16,9 @@ namespace lexoscope::html {
 enum class Region : std::uint8_t {
     Plain,
     Content,    // <main>, <article>, role main or article, a class like "post-body"
-    Furniture,  // <nav>, <aside>, <footer>, a role like navigation, a class like "comments"
-    // A class or id like "sidebar": furniture, unless it holds most of the
-    // page's text (a "content-sidebar-wrap").
+    Furniture,  // <nav>, <footer>, a role like navigation, a class like "comments"
+    // <aside>, a class or id like "sidebar": furniture, unless it holds most
+    // of the page's text (a "content-sidebar-wrap", an article in an aside).
     NamedFurniture,
     Header,  // <header>: furniture around the content, the content's own heading inside it
     Form,    // <form>: furniture inside the content, but some pages are one form
@@ -38,7 +38,6 @@ class PageOutline {
         Region region = Region::Plain;
         bool inLink = false;
         bool heading = false;  // h1 to h6
-        bool h1 = false;
     };
     struct Block {
         std::size_t text = 0;  // into Text()

@@ -120,12 +120,13 @@ void CheckedRun::Work(PageJob& job) const {
                 job.counted->AddFragment(fragment, *ignored, field);
             }
         };
-        if (tables_.Needs().fields) {
-            ForEachFragmentWithField(*job.page, settings_.request.keywords, take);
-        } else {
-            ForEachFragment(*job.page, settings_.request.keywords,
-                            [&](std::string_view fragment) { take(fragment, PageField::Body); });
-        }
+        const html::TextChoice choice = settings_.request.TextChoice();
+        job.mainContentFound =
+            tables_.Needs().fields
+                ? ForEachFragmentWithField(*job.page, choice, take)
+                : ForEachFragment(*job.page, choice, [&](std::string_view fragment) {
+                      take(fragment, PageField::Body);
+                  });
         if (job.Words() != nullptr && known_ != nullptr) {
             LookUp(job);
         }
@@ -266,6 +267,9 @@ void CheckedRun::GroupInOrder(PageJob& job) {
                 Resolve(spelling, {});
             }
         }
+    }
+    if (job.loaded) {
+        settings_.NoteMainContent(job.mainContentFound);
     }
     bytesRead_ += job.bytes;
     Report(CheckedRunProgress::Step::Pages, job.index + 1);

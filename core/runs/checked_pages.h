@@ -35,6 +35,7 @@ struct PageJob {
     std::optional<PageLines> page;
     bool loaded = false;  // the page buffer takes this page
     std::uint64_t bytes = 0;
+    bool mainContentFound = true;        // false: asked for, and the whole text read instead
     std::vector<std::string> fragments;  // only when they are kept
     // The page's words and the run's tables' counts of it.
     std::optional<CountedPage> counted;

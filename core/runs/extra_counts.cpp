@@ -22,11 +22,10 @@ void StripAndCountWithExtras(const std::string& path, const RunSettings& setting
                              Buffers& buffers) {
     TableCounters tables(TablesOf(settings, RunKind::SingleFile));
     std::vector<PageField> fields;
-    if (tables.Needs().fields) {
-        RemoveTags(buffers.page, settings.request.keywords, buffers.fragments, fields);
-    } else {
-        RemoveTags(buffers.page, settings.request.keywords, buffers.fragments);
-    }
+    const html::TextChoice choice = settings.request.TextChoice();
+    settings.NoteMainContent(tables.Needs().fields
+                                 ? RemoveTags(buffers.page, choice, buffers.fragments, fields)
+                                 : RemoveTags(buffers.page, choice, buffers.fragments));
     const LeftOutWords leftOut(
         settings.reading,
         settings.reading.IsUnicode()

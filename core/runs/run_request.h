@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/html/main_content.h"
 #include "core/reading/folder_scan.h"
 #include "core/runs/table_format.h"
 #include "core/text/codepage.h"
@@ -68,6 +69,7 @@ struct RunRequest {
 
     // What the run counts and leaves out.
     bool keywords = false;
+    bool mainContent = false;  // only each page's main content; implies the Unicode reading
     std::string ignoreListPath = kIgnoreListName;
     bool ignoreListRequired = false;  // named by the user: it must exist
     StopWordChoice stopWords{};
@@ -92,7 +94,11 @@ struct RunRequest {
 
     static constexpr std::size_t kDefaultContextWidth = 40;
 
-    bool IsUnicode() const { return readingKind == Reading::Kind::Unicode; }
+    bool IsUnicode() const { return readingKind == Reading::Kind::Unicode || mainContent; }
+    // What of each page's text the run reads.
+    html::TextChoice TextChoice() const {
+        return {.keywords = keywords, .mainContent = mainContent};
+    }
     // The reading over the code page opened for codePageName.
     Reading ReadingWith(const CodePage& codePage) const;
     std::size_t ContextWidth() const { return contextWidth.value_or(kDefaultContextWidth); }

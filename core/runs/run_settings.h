@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "core/runs/run_request.h"
 #include "core/runs/runs.h"
 #include "core/tables/group_details.h"
@@ -17,7 +19,8 @@ struct RunSettings {
           reading(runRequest.ReadingWith(places.codePage)),
           codePage(places.codePage),
           details(runRequest.details ? places.details : nullptr),
-          dropped(places.dropped) {}
+          dropped(places.dropped),
+          pagesWithoutMainContent(places.pagesWithoutMainContent) {}
 
     const RunRequest& request;
     Reading reading;
@@ -25,6 +28,14 @@ struct RunSettings {
     // When set, the run also gathers what the detailed outputs show.
     GroupDetails* details;
     DroppedFragments* dropped;
+    std::int64_t* pagesWithoutMainContent;
+
+    // Notes what a page's text walk returned: false, no main content found.
+    void NoteMainContent(bool found) const {
+        if (!found && pagesWithoutMainContent != nullptr) {
+            ++*pagesWithoutMainContent;
+        }
+    }
 };
 
 }  // namespace lexoscope

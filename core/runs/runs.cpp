@@ -47,7 +47,7 @@ void RunSingleFileSteps(const std::string& path, const RunSettings& settings, Bu
     if (buffers.page.Count() > 0 && CountsExtras(settings)) {
         StripAndCountWithExtras(path, settings, buffers);
     } else if (buffers.page.Count() > 0) {
-        RemoveTags(buffers.page, settings.request.keywords, buffers.fragments);
+        RemoveTags(buffers.page, settings.request.TextChoice(), buffers.fragments);
         if (!settings.request.stopWords.Empty()) {
             if (settings.details != nullptr) {
                 settings.details->StartPage(path);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include "core/reading/buffers.h"
@@ -20,6 +21,9 @@ struct RunPlaces {
     GroupDetails* details = nullptr;
     // Told what was left out as repeated, when the request leaves it out.
     DroppedFragments* dropped = nullptr;
+    // Counts the pages read on which the request's main content was not
+    // found (their whole text was counted), when it asks for it.
+    std::int64_t* pagesWithoutMainContent = nullptr;
 };
 
 // The single-file run of the request's first entry: the page read as 8-bit lines, converted from

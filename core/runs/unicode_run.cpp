@@ -59,7 +59,8 @@ void RunUnicodeSingleFile(const std::string& path, const RunSettings& settings, 
     if (buffers.page.Count() > 0 && CountsExtras(settings)) {
         StripAndCountWithExtras(path, settings, buffers);
     } else if (buffers.page.Count() > 0) {
-        RemoveTags(buffers.page, settings.request.keywords, buffers.fragments);
+        settings.NoteMainContent(
+            RemoveTags(buffers.page, settings.request.TextChoice(), buffers.fragments));
         if (settings.details != nullptr) {
             settings.details->StartPage(path);
         }

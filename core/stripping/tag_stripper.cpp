@@ -4,6 +4,7 @@
 #include <string_view>
 #include <type_traits>
 
+#include "core/html/main_content.h"
 #include "core/html/rendered_text.h"
 #include "core/stripping/fragment_cleaner.h"
 #include "core/stripping/page_fields.h"
@@ -238,9 +239,9 @@ void RemoveTags(const std::vector<std::string>& lines, bool keywords, FragmentLi
     fragments.AppendLines(std::move(found));
 }
 
-void RemoveTags(const PageLines& page, bool keywords, FragmentList& fragments) {
+bool RemoveTags(const PageLines& page, const html::TextChoice& choice, FragmentList& fragments) {
     std::vector<std::string> found;
-    ForEachFragment(page, keywords, [&](std::string_view fragment) {
+    const bool mainContentFound = ForEachFragment(page, choice, [&](std::string_view fragment) {
         found.emplace_back(ReadBackPart(fragment, page.GetReadingKind()));
     });
     if (page.IsUnicode()) {
@@ -248,54 +249,58 @@ void RemoveTags(const PageLines& page, bool keywords, FragmentList& fragments) {
     } else {
         fragments.AppendLines(std::move(found));
     }
+    return mainContentFound;
 }
 
-void ForEachFragment(const PageLines& page, bool keywords,
+bool ForEachFragment(const PageLines& page, const html::TextChoice& choice,
                      const std::function<void(std::string_view)>& onFragment) {
     if (page.IsUnicode()) {
-        html::ForEachTextBlock(page.NarrowText(), keywords,
-                               [&](const html::TextBlock& block) { onFragment(block.text); });
-        return;
+        return html::ForEachChosenBlock(
+            page.NarrowText(), choice,
+            [&](const html::TextBlock& block) { onFragment(block.text); });
     }
-    PageWalk(JoinedLines(page.NarrowText()), keywords, onFragment).Run();
+    PageWalk(JoinedLines(page.NarrowText()), choice.keywords, onFragment).Run();
+    return true;
 }
 
-void ForEachNumberedFragment(const PageLines& page, bool keywords,
+bool ForEachNumberedFragment(const PageLines& page, const html::TextChoice& choice,
                              const std::function<void(const html::TextBlock&)>& onFragment) {
     if (page.IsUnicode()) {
-        html::ForEachTextBlock(page.NarrowText(), keywords, onFragment);
-        return;
+        return html::ForEachChosenBlock(page.NarrowText(), choice, onFragment);
     }
     std::size_t line = 0;
     auto sink = [&](std::string_view fragment) {
         onFragment({.text = fragment, .field = PageField::Body, .line = line, .nextLines = {}});
     };
-    PageWalk(NumberedLines(page.NarrowText(), line), keywords, sink).Run();
+    PageWalk(NumberedLines(page.NarrowText(), line), choice.keywords, sink).Run();
+    return true;
 }
 
-void RemoveTags(const PageLines& page, bool keywords, FragmentList& fragments,
+bool RemoveTags(const PageLines& page, const html::TextChoice& choice, FragmentList& fragments,
                 std::vector<PageField>& fields) {
     std::vector<std::string> found;
-    ForEachFragmentWithField(page, keywords, [&](std::string_view fragment, PageField field) {
-        found.emplace_back(ReadBackPart(fragment, page.GetReadingKind()));
-        fields.push_back(field);
-    });
+    const bool mainContentFound =
+        ForEachFragmentWithField(page, choice, [&](std::string_view fragment, PageField field) {
+            found.emplace_back(ReadBackPart(fragment, page.GetReadingKind()));
+            fields.push_back(field);
+        });
     if (page.IsUnicode()) {
         fragments.AppendUtf8Lines(std::move(found));
     } else {
         fragments.AppendLines(std::move(found));
     }
+    return mainContentFound;
 }
 
-void ForEachFragmentWithField(const PageLines& page, bool keywords,
+bool ForEachFragmentWithField(const PageLines& page, const html::TextChoice& choice,
                               const std::function<void(std::string_view, PageField)>& onFragment) {
     if (page.IsUnicode()) {
-        html::ForEachTextBlock(page.NarrowText(), keywords, [&](const html::TextBlock& block) {
-            onFragment(block.text, block.field);
-        });
-        return;
+        return html::ForEachChosenBlock(
+            page.NarrowText(), choice,
+            [&](const html::TextBlock& block) { onFragment(block.text, block.field); });
     }
-    PageWalk(JoinedLines(page.NarrowText()), keywords, onFragment).Run();
+    PageWalk(JoinedLines(page.NarrowText()), choice.keywords, onFragment).Run();
+    return true;
 }
 
 }  // namespace lexoscope

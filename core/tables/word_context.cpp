@@ -88,7 +88,10 @@ class ContextFinder {
         const bool utf8 = settings_.reading.IsUnicode();
         text_.clear();
         placed_.clear();
-        ForEachNumberedFragment(page, settings_.keywords, [&](const html::TextBlock& block) {
+        // The run has counted the pages without main content already.
+        const html::TextChoice choice{.keywords = settings_.keywords,
+                                      .mainContent = settings_.mainContent};
+        ForEachNumberedFragment(page, choice, [&](const html::TextBlock& block) {
             const std::string_view fragment = ReadBackPart(block.text, settings_.reading.GetKind());
             if (!text_.empty()) {
                 text_ += ' ';

@@ -19,6 +19,7 @@ struct WordContextSettings {
     // the words and the width are UTF-8 and its characters.
     Reading reading;
     bool keywords = false;
+    bool mainContent = false;  // only each page's main content, as the run read it
     std::string ignoreListPath = kIgnoreListName;
     PageReading run = PageReading::Checked;
     std::size_t width = 40;  // characters of text either side of a word

@@ -71,6 +71,7 @@ expect_completion "lexoscope-cli --stage " $'fragments\ntable\ntext\nwords'
 expect_completion "lexoscope-cli --format " $'csv\nhtml\njson\ntext\ntsv'
 expect_completion "lexoscope-cli --format html --lang " $'en\nru'
 expect_completion "lexoscope-cli --uni" "--unicode"
+expect_completion "lexoscope-cli --main" "--main-content"
 expect_completion "lexoscope-cli --phrases " $'2\n3'
 expect_completion "lexoscope-cli --threads " ""
 expect_completion "lexoscope-cli --dir " $'empty\nfolder'

@@ -27,6 +27,8 @@ struct OptionsTexts {
     const char* twoWords;
     const char* threeWords;
     const char* byField;
+    const char* mainContent;
+    const char* mainContentHint;
     const char* stopWords;
     const char* stopWordsOff;
     const char* stopWordsAuto;
@@ -46,6 +48,9 @@ const OptionsTexts kRussian = {
     "по 3 слова",
     "Разделить частоты по полям (заголовок, описание, ключевые слова, заголовки "
     "разделов, тексты картинок, текст)",
+    "Только основное содержимое",
+    "Только статья или текст страницы и её заголовок, без меню, подвалов и боковых "
+    "колонок; страницы читаются как Юникод",
     "Стоп-слова:",
     "нет",
     "по языку каждой страницы",
@@ -64,6 +69,9 @@ const OptionsTexts kEnglish = {
     "of 3 words",
     "Split the counts by field (title, description, keywords, headings, image texts, "
     "body)",
+    "Main content only",
+    "Only the article or body text of each page and its title, no menus, footers or "
+    "sidebars; the pages are read as Unicode",
     "Stop words:",
     "off",
     "by each page's language",
@@ -112,6 +120,11 @@ AnalysisOptionsDialog::AnalysisOptionsDialog(const AnalysisOptions& options, Run
         Named(new QCheckBox(QString::fromUtf8(texts.byField)), options_control::kByFieldCheck);
     byField_->setChecked(options.byField);
 
+    mainContent_ = Named(new QCheckBox(QString::fromUtf8(texts.mainContent)),
+                         options_control::kMainContentCheck);
+    mainContent_->setToolTip(QString::fromUtf8(texts.mainContentHint));
+    mainContent_->setChecked(options.mainContent);
+
     stopWords_ = Named(new QComboBox, options_control::kStopWordsCombo);
     stopWords_->addItem(QString::fromUtf8(texts.stopWordsOff));
     stopWords_->addItem(QString::fromUtf8(texts.stopWordsAuto));
@@ -143,6 +156,7 @@ AnalysisOptionsDialog::AnalysisOptionsDialog(const AnalysisOptions& options, Run
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(dropRow);
     layout->addWidget(byField_);
+    layout->addWidget(mainContent_);
     layout->addLayout(form);
     layout->addWidget(buttons);
 
@@ -170,6 +184,7 @@ std::optional<RequestConflict> AnalysisOptionsDialog::ConflictWith(
     request.dropRepeatedShare = options.dropRepeatedShare;
     request.phrases = options.phrases;
     request.byField = options.byField;
+    request.mainContent = options.mainContent;
     request.stopWords =
         options.stopWords.empty() ? StopWordChoice{} : ParseStopWordChoice(options.stopWords);
     return request.Validate();
@@ -215,6 +230,7 @@ AnalysisOptions AnalysisOptionsDialog::Chosen() const {
     options.dropRepeatedShare = dropRepeated_->isChecked() ? share_->value() : 0;
     options.phrases = phrases_->currentData().toInt();
     options.byField = byField_->isChecked();
+    options.mainContent = mainContent_->isChecked();
     if (stopWords_->currentIndex() == kStopWordsAuto) {
         options.stopWords = "auto";
     } else if (stopWords_->currentIndex() == kStopWordsListed) {

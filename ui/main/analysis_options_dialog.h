@@ -23,12 +23,14 @@ inline constexpr const char* kDropRepeatedCheck = "DropRepeatedCheck";
 inline constexpr const char* kShareSpin = "DropRepeatedShare";
 inline constexpr const char* kPhrasesCombo = "PhrasesCombo";
 inline constexpr const char* kByFieldCheck = "ByFieldCheck";
+inline constexpr const char* kMainContentCheck = "MainContentCheck";
 inline constexpr const char* kStopWordsCombo = "StopWordsCombo";
 inline constexpr const char* kLanguageList = "StopWordLanguages";
 }  // namespace options_control
 
 // The counting options: left-out repeated fragments and their share,
-// phrases, the split by field and the stop words, each off at first. Opened
+// phrases, the split by field, the stop words and the main content alone,
+// each off at first. Opened
 // from the file list's pop-up menu; the caller stores what it was given back.
 // The options go into request: an option the request's rules refuse with the
 // others chosen (RunRequest::Validate) is turned off and cannot be chosen.
@@ -54,6 +56,7 @@ class AnalysisOptionsDialog : public QDialog {
     QSpinBox* share_ = nullptr;
     QComboBox* phrases_ = nullptr;
     QCheckBox* byField_ = nullptr;
+    QCheckBox* mainContent_ = nullptr;
     QComboBox* stopWords_ = nullptr;
     QListWidget* languages_ = nullptr;
     QDialogButtonBox* buttons_ = nullptr;

@@ -98,6 +98,7 @@ RunOutcome RunCheckedFilesInBackground(
     ResultTable result;
     RunDetails resultDetails;
     DroppedFragments dropped;
+    std::int64_t pagesWithoutMainContent = 0;
     CodePage codePage = CodePage::Open(request.codePageName);
     ProgressRelay relay(onProgress, options.progressInterval);
     if (onProgress && !request.entries.empty()) {
@@ -112,7 +113,8 @@ RunOutcome RunCheckedFilesInBackground(
             const RunPlaces places{.codePage = codePage,
                                    .buffers = *buffers,
                                    .details = details ? &details->groups : nullptr,
-                                   .dropped = &dropped};
+                                   .dropped = &dropped,
+                                   .pagesWithoutMainContent = &pagesWithoutMainContent};
             if (details) {
                 for (const FileEntry& entry : request.entries) {
                     if (entry.checked) {
@@ -185,6 +187,9 @@ RunOutcome RunCheckedFilesInBackground(
     }
     if (options.dropped != nullptr && outcome == RunOutcome::Finished) {
         *options.dropped = dropped;
+    }
+    if (options.pagesWithoutMainContent != nullptr && outcome == RunOutcome::Finished) {
+        *options.pagesWithoutMainContent = pagesWithoutMainContent;
     }
     return outcome;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <stop_token>
 #include <string>
@@ -41,6 +42,9 @@ struct CheckedFilesJobOptions {
     RunDetails* details = nullptr;
     // Where the run tells what it left out as repeated, once it has ended.
     DroppedFragments* dropped = nullptr;
+    // Where the run tells on how many pages the main content it was asked
+    // for was not found, once it has ended.
+    std::int64_t* pagesWithoutMainContent = nullptr;
 };
 
 // Runs the checked-files run on a worker thread, its pages in parallel, and

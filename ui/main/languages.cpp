@@ -34,6 +34,8 @@ const MainWindowTexts kRussian = {
     "Не учтены повторяющиеся фрагменты: %1 (%2, %3)",
     {"%1 раз", "%1 раза", "%1 раз"},
     {"слов: %1", "слов: %1", "слов: %1"},
+    "Основное содержимое не найдено на %1: учтён весь их текст",
+    {"%1 странице", "%1 страницах", "%1 страницах"},
     "Фразы...",
     "Счёт по полям...",
 };
@@ -65,6 +67,8 @@ const MainWindowTexts kEnglish = {
     "Left out repeated fragments: %1 (%2, %3)",
     {"%1 time", "%1 times", "%1 times"},
     {"%1 word", "%1 words", "%1 words"},
+    "No main content found on %1: their whole text was counted",
+    {"%1 page", "%1 pages", "%1 pages"},
     "Phrases...",
     "Counts by field...",
 };
@@ -115,6 +119,12 @@ QString DroppedStatusText(Language language, const DroppedFragments& dropped) {
         .arg(LocaleOf(language).toString(static_cast<qlonglong>(dropped.fragments)),
              CountText(language, texts.droppedOccurrences, dropped.occurrences),
              CountText(language, texts.droppedWords, dropped.words));
+}
+
+QString NoMainContentStatusText(Language language, std::int64_t pages) {
+    const MainWindowTexts& texts = TextsFor(language);
+    return Text(texts.noMainContentStatus)
+        .arg(CountText(language, texts.noMainContentPages, pages));
 }
 
 }  // namespace lexoscope::ui

@@ -53,6 +53,10 @@ struct MainWindowTexts {
     const char* droppedStatus;
     CountForms droppedOccurrences;
     CountForms droppedWords;
+    // After a run of the main content alone that found none on some pages:
+    // %1 those pages, in their form.
+    const char* noMainContentStatus;
+    CountForms noMainContentPages;
     // The file list menu's items that show the last run's phrases and its
     // counts by field, when it counted them.
     const char* phrasesItem;
@@ -67,6 +71,10 @@ QString CountText(Language language, const CountForms& forms, std::int64_t count
 
 // The status line after a run that left out repeated fragments.
 QString DroppedStatusText(Language language, const DroppedFragments& dropped);
+
+// The status line after a run of the main content alone, for the pages on
+// which none was found.
+QString NoMainContentStatusText(Language language, std::int64_t pages);
 
 // A text of the tables, which are UTF-8.
 inline QString Text(const char* utf8) {

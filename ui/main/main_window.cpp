@@ -9,6 +9,7 @@
 #include <QListView>
 #include <QLocale>
 #include <QSignalBlocker>
+#include <QStringList>
 #include <QWindow>
 #include <new>
 #include <string>
@@ -278,6 +279,7 @@ void MainWindow::ClearBuffers() {
     buffers_->Clear();
     details_ = std::make_unique<RunDetails>();
     lastDropped_.reset();
+    lastWithoutMainContent_ = 0;
     ShowDroppedStatus();
     EnableRunTableItems();
     resultTableModel_->Reload();
@@ -312,11 +314,12 @@ RunRequest MainWindow::CurrentRequest(bool checked) const {
 }
 
 void MainWindow::ShowDroppedStatus() {
-    if (!lastDropped_) {
-        statusLabel_->clear();
-        return;
-    }
-    statusLabel_->setText(DroppedStatusText(language_, *lastDropped_));
+    QStringList parts;
+    if (lastDropped_)
+        parts.append(DroppedStatusText(language_, *lastDropped_));
+    if (lastWithoutMainContent_ > 0)
+        parts.append(NoMainContentStatusText(language_, lastWithoutMainContent_));
+    statusLabel_->setText(parts.join(QStringLiteral("; ")));
 }
 
 void MainWindow::ShowAnalysisOptions() {
@@ -369,18 +372,22 @@ void MainWindow::ShowSelectedFile() {
         resultTableModel_->SetRowsUtf8(request.IsUnicode());
         details_->pagesRead = 1;
         busy_ = true;
+        std::int64_t withoutMainContent = 0;
         try {
             details_->request = request;
             runs_.singleFile(request, {.codePage = *codePage_,
                                        .buffers = *buffers_,
                                        .details = &details_->groups,
-                                       .dropped = nullptr});
+                                       .dropped = nullptr,
+                                       .pagesWithoutMainContent = &withoutMainContent});
         } catch (...) {
             busy_ = false;
             resultTableModel_->Reload();
             throw;
         }
         busy_ = false;
+        lastWithoutMainContent_ = withoutMainContent;
+        ShowDroppedStatus();
         EnableRunTableItems();
         resultTableModel_->Reload();
     });
@@ -437,10 +444,12 @@ void MainWindow::CountCheckedFiles() {
         resultTableModel_->SetRowsUtf8(request.IsUnicode());
         const bool dropsRepeated = request.dropRepeatedShare > 0;
         DroppedFragments dropped;
+        std::int64_t withoutMainContent = 0;
         CheckedFilesJobOptions jobOptions;
         jobOptions.runner = runs_.checkedPages;
         jobOptions.details = details_.get();
         jobOptions.dropped = &dropped;
+        jobOptions.pagesWithoutMainContent = &withoutMainContent;
         const RunOutcome outcome = RunCheckedFilesInBackground(
             std::move(request),
             [&](const CheckedFilesProgress& progress) {
@@ -453,6 +462,8 @@ void MainWindow::CountCheckedFiles() {
             buffers_->table, jobOptions);
         if (dropsRepeated && outcome == RunOutcome::Finished)
             lastDropped_ = dropped;
+        if (outcome == RunOutcome::Finished)
+            lastWithoutMainContent_ = withoutMainContent;
     } catch (const std::exception& error) {
         restore();
         ReportError(error);

@@ -2,6 +2,7 @@
 
 #include <QPointer>
 #include <QWidget>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -192,10 +193,12 @@ class MainWindow : public QWidget {
     // The two items above are enabled when the details hold their table.
     void EnableRunTableItems();
     void ShowRunTable(RunTable table);
-    // What the last checked-files run left out as repeated, in the language
-    // shown.
+    // What the last checked-files run left out as repeated, and the pages on
+    // which the last run found no main content when it asked for it, in the
+    // language shown.
     QLabel* statusLabel_ = nullptr;
     std::optional<DroppedFragments> lastDropped_;
+    std::int64_t lastWithoutMainContent_ = 0;
     void ShowDroppedStatus();
 };
 

@@ -91,6 +91,7 @@ void AnalysisOptions::ApplyTo(RunRequest& request) const {
     request.phrases = phrases;
     request.byField = byField;
     request.stopWords = stopWords.empty() ? StopWordChoice{} : ParseStopWordChoice(stopWords);
+    request.mainContent = mainContent;
     // The options are chosen for the checked files; a single file leaves
     // out what its run cannot take.
     if (request.Validate() == RequestConflict::DropRepeatedWithoutChecked)
@@ -109,6 +110,7 @@ AnalysisOptions Settings::StoredAnalysisOptions() const {
     }
     options.byField = OptionalBool(setting::kByField).value_or(false);
     options.stopWords = OptionalString(setting::kStopWords).value_or("");
+    options.mainContent = OptionalBool(setting::kMainContent).value_or(false);
     return options;
 }
 
@@ -117,6 +119,7 @@ void Settings::SetAnalysisOptions(const AnalysisOptions& options) {
     store_.WriteInteger(setting::kPhrases, options.phrases);
     store_.WriteBool(setting::kByField, options.byField);
     store_.WriteString(setting::kStopWords, options.stopWords);
+    store_.WriteBool(setting::kMainContent, options.mainContent);
 }
 
 Language ReadStoredLanguage() {

@@ -15,7 +15,8 @@ struct AnalysisOptions {
     int dropRepeatedShare = 0;  // percent of the checked pages; 0: off
     int phrases = 0;            // 2 or 3 words; 0: off
     bool byField = false;
-    std::string stopWords{};  // "auto" or codes such as "de,en"; empty: off
+    std::string stopWords{};   // "auto" or codes such as "de,en"; empty: off
+    bool mainContent = false;  // only each page's main content; the run reads Unicode
     bool operator==(const AnalysisOptions&) const = default;
 
     // Puts the options into a run's request; the repeated fragments only

@@ -32,6 +32,8 @@ inline constexpr const char* kDropRepeated = "DropRepeated";
 inline constexpr const char* kPhrases = "Phrases";
 inline constexpr const char* kByField = "ByField";
 inline constexpr const char* kStopWords = "StopWords";
+// Boolean: count only each page's main content (in the Unicode reading).
+inline constexpr const char* kMainContent = "MainContent";
 }  // namespace setting
 
 // An accessor of the program's key in the per-user settings file

@@ -106,6 +106,11 @@ INSTANTIATE_TEST_SUITE_P(
                         "</div></div>",
                     {"The tulip grows", "The crocus grows"},
                     {"Archive"}},
+        ContentCase{"an aside that holds the article is no sidebar",
+                    kNav + "<aside class=direct-content><h1>Oaks</h1>" + Paragraph("oak") +
+                        Paragraph("acorn") + "</aside><aside>" + Links(3, "Weather") + "</aside>",
+                    {"Oaks", "The oak grows", "The acorn grows"},
+                    {"Section", "Weather"}},
         ContentCase{"a page that is one form keeps its content; a form inside is left out",
                     "<form id=aspnetForm>" + kNav + "<div id=main>" + Paragraph("birch") +
                         Paragraph("alder") +
@@ -161,7 +166,7 @@ TEST(MainContentTest, APageWithNoMainContentKeepsItsWholeText) {
         "<title>Links</title>" + Links(200, "Link"),
         kNav + "<footer><p>Imprint</p></footer>",
         "<p>Short.</p><p>Also short.</p><div>Tiny</div>",
-        "<aside>" + Paragraph("ivy") + "</aside>" + kNav,
+        "<footer>" + Paragraph("ivy") + "</footer>" + kNav,
     };
     for (const std::string& page : pages) {
         std::vector<std::string> whole;

@@ -224,5 +224,18 @@ TEST(RunRequest, ReadingFollowsTheKindAsked) {
     EXPECT_EQ(&reading.GetCodePage(), &codePage);
 }
 
+TEST(RunRequest, TheMainContentIsReadInTheUnicodeReading) {
+    const CodePage codePage = CodePage::Open("windows-1251");
+    RunRequest request{.keywords = true};
+    EXPECT_FALSE(request.TextChoice().mainContent);
+    EXPECT_TRUE(request.TextChoice().keywords);
+    request.mainContent = true;
+    EXPECT_TRUE(request.IsUnicode());
+    EXPECT_TRUE(request.ReadingWith(codePage).IsUnicode());
+    EXPECT_EQ(request.readingKind, Reading::Kind::CodePage);  // the box keeps its state
+    EXPECT_TRUE(request.TextChoice().mainContent);
+    EXPECT_TRUE(request.TextChoice().keywords);
+}
+
 }  // namespace
 }  // namespace lexoscope

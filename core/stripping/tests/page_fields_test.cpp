@@ -142,10 +142,10 @@ TEST(FieldTrackerTest, TheStripperGivesOneFieldPerFragmentAndTheSameFragments) {
     PageLines page(Cp1251());
     page.AppendLines(SplitTextLines(kEveryField));
     FragmentList plain;
-    RemoveTags(page, true, plain);
+    RemoveTags(page, {.keywords = true}, plain);
     FragmentList withFields;
     std::vector<PageField> fields;
-    RemoveTags(page, true, withFields, fields);
+    RemoveTags(page, {.keywords = true}, withFields, fields);
     EXPECT_EQ(withFields.Lines(), plain.Lines());
     using enum PageField;
     EXPECT_EQ(fields, (std::vector<PageField>{Title, Description, Keywords, Heading, Heading,

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "core/text/error.h"
+#include "testing/temp_dir.h"
 #include "testing/test_support.h"
 
 namespace lexoscope {
@@ -170,7 +172,7 @@ TEST(RemoveTags, ALineTooLongAppendsNothingOfThePage) {
     PageLines page(testing::Cp1251());
     page.AppendLines({"<p>fine words</p>", std::string(70000, 'x')});
     FragmentList fragments;
-    EXPECT_THROW(RemoveTags(page, false, fragments), Error);
+    EXPECT_THROW(RemoveTags(page, {}, fragments), Error);
     EXPECT_EQ(fragments.Count(), 0u);
 }
 
@@ -194,13 +196,13 @@ TEST_P(NumberedFragmentTest, NamesTheLineOfEachFragment) {
     PageLines page(testing::Cp1252());
     page.AppendLines(GetParam().page);
     NumberedFragments numbered;
-    ForEachNumberedFragment(page, true, [&](const html::TextBlock& block) {
+    ForEachNumberedFragment(page, {.keywords = true}, [&](const html::TextBlock& block) {
         numbered.emplace_back(block.line, block.text);
     });
     EXPECT_EQ(numbered, GetParam().fragments);
     // The same fragments as the walk without numbers.
     FragmentList fragments;
-    RemoveTags(page, true, fragments);
+    RemoveTags(page, {.keywords = true}, fragments);
     ASSERT_EQ(fragments.Count(), numbered.size());
     for (std::size_t i = 0; i < numbered.size(); ++i) {
         EXPECT_EQ(fragments.Lines()[i], numbered[i].second);
@@ -224,6 +226,62 @@ INSTANTIATE_TEST_SUITE_P(
                       NumberedCase{"TagOpenOverTwoLines",
                                    {"<p>Text", R"(<a href="x")", R"(title="y">Link</a> end)"},
                                    {{1, "Text"}, {3, "end"}}}),
+    [](const auto& testInfo) { return testInfo.param.name; });
+
+// ---- What of the page the walks read ----
+
+// A page of links alone shows no main content: asked for, it is not found
+// and the whole text is read. The code-page reading always reads the whole
+// page.
+constexpr const char* kLinksOnly =
+    "<html><body><nav><ul><li><a href=a>Home page</a></li><li><a href=b>About us</a></li></ul>"
+    "</nav></body></html>";
+
+struct ChoiceCase {
+    const char* name;
+    bool unicode;
+    html::TextChoice choice;
+    bool found;
+};
+
+void PrintTo(const ChoiceCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class TextChoiceTest : public ::testing::TestWithParam<ChoiceCase> {};
+
+TEST_P(TextChoiceTest, EveryWalkTellsWhetherTheMainContentWasFound) {
+    const ChoiceCase& c = GetParam();
+    const testing::TempDir folder;
+    PageLines page(testing::Cp1252());
+    if (c.unicode) {
+        page.LoadUnicodePageFile(folder.Write("page.html", kLinksOnly));
+    } else {
+        page.AppendLines({kLinksOnly});
+    }
+    Lines walked;
+    EXPECT_EQ(
+        ForEachFragment(page, c.choice, [&](std::string_view text) { walked.emplace_back(text); }),
+        c.found);
+    EXPECT_EQ(walked, (Lines{"Home page", "About us"}));
+    EXPECT_EQ(ForEachNumberedFragment(page, c.choice, [](const html::TextBlock&) {}), c.found);
+    EXPECT_EQ(ForEachFragmentWithField(page, c.choice, [](std::string_view, PageField) {}),
+              c.found);
+    FragmentList fragments;
+    EXPECT_EQ(RemoveTags(page, c.choice, fragments), c.found);
+    EXPECT_EQ(fragments.Lines(), walked);
+    FragmentList withFields;
+    std::vector<PageField> fields;
+    EXPECT_EQ(RemoveTags(page, c.choice, withFields, fields), c.found);
+    EXPECT_EQ(withFields.Lines(), walked);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Readings, TextChoiceTest,
+    ::testing::Values(ChoiceCase{"CodePageWholePage", false, {}, true},
+                      ChoiceCase{"CodePageIgnoresMainContent", false, {.mainContent = true}, true},
+                      ChoiceCase{"UnicodeWholePage", true, {}, true},
+                      ChoiceCase{"UnicodeMainContentNotFound", true, {.mainContent = true}, false}),
     [](const auto& testInfo) { return testInfo.param.name; });
 
 }  // namespace

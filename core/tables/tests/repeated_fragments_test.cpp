@@ -49,7 +49,7 @@ Expected WithoutFurniture(const std::vector<std::string>& pages, int share,
         PageLines page(Cp1251());
         page.LoadPageFile(path);
         FragmentList fragments;
-        RemoveTags(page, true, fragments);
+        RemoveTags(page, {.keywords = true}, fragments);
         fragmentsOfPage.push_back(fragments.Lines());
         for (const std::string& text :
              std::set<std::string>(fragments.Lines().begin(), fragments.Lines().end())) {

@@ -5,6 +5,7 @@
 using lexoscope::DroppedFragments;
 using lexoscope::ui::DroppedStatusText;
 using lexoscope::ui::Language;
+using lexoscope::ui::NoMainContentStatusText;
 
 class LanguagesTest : public QObject {
     Q_OBJECT
@@ -55,6 +56,29 @@ class LanguagesTest : public QObject {
         const DroppedFragments dropped{
             .fragments = fragments, .occurrences = occurrences, .words = words};
         QCOMPARE(DroppedStatusText(language, dropped), shown);
+    }
+
+    void the_main_content_status_counts_pages_in_each_language_s_plural_data() {
+        QTest::addColumn<Language>("language");
+        QTest::addColumn<qint64>("pages");
+        QTest::addColumn<QString>("shown");
+        const QString ru = "Основное содержимое не найдено на %1: учтён весь их текст";
+        const QString en = "No main content found on %1: their whole text was counted";
+        QTest::newRow("ru one") << Language::Russian << 1LL << ru.arg("1 странице");
+        QTest::newRow("ru few") << Language::Russian << 3LL << ru.arg("3 страницах");
+        QTest::newRow("ru 11 is many") << Language::Russian << 11LL << ru.arg("11 страницах");
+        QTest::newRow("ru 21 is one") << Language::Russian << 21LL << ru.arg("21 странице");
+        QTest::newRow("ru many") << Language::Russian << 5LL << ru.arg("5 страницах");
+        QTest::newRow("en one") << Language::English << 1LL << en.arg("1 page");
+        QTest::newRow("en 21 is many") << Language::English << 21LL << en.arg("21 pages");
+        QTest::newRow("en many") << Language::English << 1000LL << en.arg("1,000 pages");
+    }
+
+    void the_main_content_status_counts_pages_in_each_language_s_plural() {
+        QFETCH(Language, language);
+        QFETCH(qint64, pages);
+        QFETCH(QString, shown);
+        QCOMPARE(NoMainContentStatusText(language, pages), shown);
     }
 };
 

@@ -33,6 +33,8 @@ class MainWindowOptionsTest : public MainWindowFixture {
         shown.phrases =
             dialog.findChild<QComboBox*>(options_control::kPhrasesCombo)->currentData().toInt();
         shown.byField = dialog.findChild<QCheckBox*>(options_control::kByFieldCheck)->isChecked();
+        shown.mainContent =
+            dialog.findChild<QCheckBox*>(options_control::kMainContentCheck)->isChecked();
         return shown;
     }
 
@@ -87,6 +89,7 @@ class MainWindowOptionsTest : public MainWindowFixture {
             dialog.findChild<QSpinBox*>(options_control::kShareSpin)->setValue(40);
             dialog.findChild<QComboBox*>(options_control::kPhrasesCombo)->setCurrentIndex(2);
             dialog.findChild<QCheckBox*>(options_control::kByFieldCheck)->setChecked(true);
+            dialog.findChild<QCheckBox*>(options_control::kMainContentCheck)->setChecked(true);
             dialog.findChild<QComboBox*>(options_control::kStopWordsCombo)->setCurrentIndex(2);
             auto* languages = dialog.findChild<QListWidget*>(options_control::kLanguageList);
             for (const char* code : {"de", "uk"})
@@ -98,11 +101,15 @@ class MainWindowOptionsTest : public MainWindowFixture {
         OptionsItem()->trigger();
         QCOMPARE(dialogs_->modalRuns, 1);
         QVERIFY(shownFirst == AnalysisOptions{});  // all off at first
-        const AnalysisOptions chosen{
-            .dropRepeatedShare = 40, .phrases = 3, .byField = true, .stopWords = "de,uk"};
+        const AnalysisOptions chosen{.dropRepeatedShare = 40,
+                                     .phrases = 3,
+                                     .byField = true,
+                                     .stopWords = "de,uk",
+                                     .mainContent = true};
         QVERIFY(Settings().StoredAnalysisOptions() == chosen);
         QVERIFY(!StoredLine("DropRepeated").isEmpty());
         QVERIFY(!StoredLine("StopWords").isEmpty());
+        QVERIFY(!StoredLine("MainContent").isEmpty());
 
         // A new start shows what was stored; a cancel changes nothing.
         window_.reset();
@@ -125,6 +132,7 @@ class MainWindowOptionsTest : public MainWindowFixture {
         QCOMPARE(shownAgain.dropRepeatedShare, 40);
         QCOMPARE(shownAgain.phrases, 3);
         QVERIFY(shownAgain.byField);
+        QVERIFY(shownAgain.mainContent);
         QCOMPARE(stopWordsShown, QString("отмеченных языков de uk"));
         QVERIFY(Settings().StoredAnalysisOptions() == chosen);
     }
@@ -181,6 +189,55 @@ class MainWindowOptionsTest : public MainWindowFixture {
         Settings().SetAnalysisOptions({});
         window_->CountCheckedFiles();
         QCOMPARE(TableRows().constFirst(), QString("Gardens=6"));
+        QCOMPARE(Status(), QString());
+    }
+
+    // Pages of links alone show no main content: each is counted whole and
+    // the status line says on how many pages that was. The Unicode box keeps
+    // its own state, though the runs read Unicode.
+    void a_main_content_run_says_on_how_many_pages_none_was_found() {
+        for (const char* name : {"a.htm", "b.htm", "c.htm"})
+            WritePage(name,
+                      "<html><body><nav><ul><li><a href=\"/t\">Tomatoes</a></li>"
+                      "<li><a href=\"/c\">Compost</a></li></ul></nav></body></html>\n");
+        Start();
+        QList<bool> unicodeRuns;
+        lexoscope::ui::AnalysisRuns runs;
+        runs.singleFile = [&](const lexoscope::RunRequest& request,
+                              const lexoscope::RunPlaces& places) {
+            unicodeRuns.append(request.IsUnicode());
+            lexoscope::RunSingleFile(request, places);
+        };
+        runs.checkedPages = [&](const lexoscope::RunRequest& request,
+                                const lexoscope::RunPlaces& places,
+                                const lexoscope::CheckedRunOptions& options) {
+            unicodeRuns.append(request.IsUnicode());
+            return lexoscope::RunCheckedPages(request, places, options);
+        };
+        window_->SetAnalysisRuns(runs);
+        window_->CheckAll();
+        window_->CountCheckedFiles();
+        QCOMPARE(Status(), QString());
+        Settings().SetAnalysisOptions({.mainContent = true});
+        window_->CountCheckedFiles();
+        QCOMPARE(TableRows(), QStringList({"Tomatoes=3", "Compost=3"}));
+        QCOMPARE(Status(), QString("Основное содержимое не найдено на 3 страницах: учтён весь их "
+                                   "текст"));
+        window_->SwitchToEnglish();
+        QCOMPARE(Status(),
+                 QString("No main content found on 3 pages: their whole text was counted"));
+        ClickItem(1);
+        QCOMPARE(Status(),
+                 QString("No main content found on 1 page: their whole text was counted"));
+        QVERIFY(!Check(control_name::kUnicodeCheck)->isChecked());
+        QCOMPARE(unicodeRuns, QList<bool>({false, true, true}));
+        // With the repeated fragments left out, both are told.
+        Settings().SetAnalysisOptions({.dropRepeatedShare = 50, .mainContent = true});
+        window_->CountCheckedFiles();
+        QCOMPARE(Status(), QString("Left out repeated fragments: 2 (6 times, 6 words); No main "
+                                   "content found on 3 pages: their whole text was counted"));
+        Settings().SetAnalysisOptions({});
+        window_->CountCheckedFiles();
         QCOMPARE(Status(), QString());
     }
 
