@@ -14,14 +14,15 @@
 //  2. The container. Each block adds to the elements around it its length,
 //     less twice its link text and a little for being a block (so that many
 //     short blocks score low); furniture adds nothing good. The element that
-//     scores highest is the container; it grows to its parent while the
-//     parent keeps 65% of its score (a lead or a headline beside the body),
-//     and takes the siblings that score a tenth of it (the ingredients
-//     beside a recipe's steps).
+//     scores highest is the container (for a paragraph, the element around
+//     it); it grows to its parent while the parent keeps 65% of its score (a
+//     lead or a headline beside the body), and takes the siblings that score
+//     a tenth of it (the ingredients beside a recipe's steps).
 //  3. The blocks. Within the container, body text is kept; furniture, forms
-//     and blocks of mostly links are not; headings are kept before body
-//     text, short texts between body texts (not a byline before the article
-//     or a "share this" after it).
+//     and blocks of mostly links are not. A short text is kept after body
+//     text: between body texts, or as a list item, a table cell or a
+//     caption (so not a byline before the article nor a "share this" after
+//     it); a heading when body text or such an item follows.
 // The page's title, and its keywords when asked for, go with it.
 
 namespace lexoscope::html {
@@ -136,13 +137,20 @@ std::int32_t ContainerOf(const std::vector<Node>& nodes, const Standing& standin
             bestScore = score[i];
         }
     }
-    if (best > 0) {
-        const std::int64_t floor = bestScore * 65 / 100;
-        for (std::int32_t up = nodes[Index(best)].parent;
-             up > 0 && !standing.furniture[Index(up)] && score[Index(up)] >= floor;
-             up = nodes[Index(up)].parent) {
-            best = up;
-        }
+    if (best <= 0) {
+        return best;
+    }
+    // A paragraph holds text, not the blocks of an article: the one that
+    // scores highest stands for the element around it.
+    const std::int32_t parent = nodes[Index(best)].parent;
+    if (nodes[Index(best)].paragraph && parent > 0 && !standing.furniture[Index(parent)]) {
+        best = parent;
+    }
+    const std::int64_t floor = bestScore * 65 / 100;
+    for (std::int32_t up = nodes[Index(best)].parent;
+         up > 0 && !standing.furniture[Index(up)] && score[Index(up)] >= floor;
+         up = nodes[Index(up)].parent) {
+        best = up;
     }
     return best;
 }
@@ -217,6 +225,11 @@ bool ForEachMainContentBlock(std::string_view page, bool keywords,
     for (std::size_t i = blocks.size(); i-- > 0;) {
         bodyAfter[i] = bodyAfter[i + 1] || kinds[i] == Kind::Body;
     }
+    std::vector<std::uint8_t> itemAfter(blocks.size() + 1, 0);
+    for (std::size_t i = blocks.size(); i-- > 0;) {
+        itemAfter[i] =
+            itemAfter[i + 1] || (kinds[i] == Kind::Short && nodes[Index(blocks[i].node)].item);
+    }
     bool bodyBefore = false;
     for (std::size_t i = 0; i < blocks.size(); ++i) {
         const Block& block = blocks[i];
@@ -232,10 +245,10 @@ bool ForEachMainContentBlock(std::string_view page, bool keywords,
                 bodyBefore = true;
                 break;
             case Kind::Heading:
-                keep = bodyAfter[i + 1];
+                keep = bodyAfter[i + 1] || (bodyBefore && itemAfter[i + 1]);
                 break;
             case Kind::Short:
-                keep = bodyBefore && bodyAfter[i + 1];
+                keep = bodyBefore && (bodyAfter[i + 1] || nodes[Index(block.node)].item);
                 break;
         }
         if (keep) {

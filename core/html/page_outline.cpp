@@ -156,6 +156,9 @@ std::int32_t PageOutline::Open(std::int32_t parent, std::string_view name, const
     node.region = RegionOf(name, token);
     node.inLink = up.inLink || name == "a";
     node.heading = name.size() == 2 && name[0] == 'h' && name[1] >= '1' && name[1] <= '6';
+    node.item = name == "li" || name == "td" || name == "th" || name == "dd" || name == "dt" ||
+                name == "figcaption" || name == "caption";
+    node.paragraph = name == "p";
     const auto id = static_cast<std::int32_t>(nodes_.size());
     node.blockNode = block ? id : up.blockNode;
     nodes_.push_back(node);

@@ -38,6 +38,9 @@ class PageOutline {
         Region region = Region::Plain;
         bool inLink = false;
         bool heading = false;  // h1 to h6
+        // A list item, a table cell or a caption: content however short.
+        bool item = false;
+        bool paragraph = false;  // <p>: text, never the container of text
     };
     struct Block {
         std::size_t text = 0;  // into Text()

@@ -134,6 +134,20 @@ INSTANTIATE_TEST_SUITE_P(
                         Paragraph("bulb") + "<h2>Related articles</h2><p>More</p></article>",
                     {"Lilies", "The lily grows", "water weekly", "no frost", "The bulb grows"},
                     {"Ann Gardener", "12 May 2024", "Related articles", "More"}},
+        ContentCase{
+            "a short article that ends in a caption, a list and a table",
+            "<header><a href=/>Garden Pages</a>" + kNav +
+                "</header><main><article><h1>Garlic</h1><p class=byline>By Ann, 12 "
+                "October</p>" +
+                Paragraph("clove") +
+                "<figure><img alt=\"Cloves in a row\"><figcaption>Cloves, pointed end "
+                "up.</figcaption></figure><h2>Spacing</h2><ul><li>15 cm between "
+                "cloves</li><li>30 cm between rows</li></ul><table><tr><th>Variety<th>"
+                "Weeks<tr><td>Hardneck<td>8</table><div class=share><a href=#>Share</a> "
+                "<a href=#>Tweet</a></div></article><section class=comments><h3>2 "
+                "comments</h3><p>Great tips, thanks!</p></section></main>",
+            {"Garlic", "The clove grows", "pointed end up", "Spacing", "30 cm between", "Hardneck"},
+            {"Garden Pages", "By Ann", "Share", "Tweet", "comments", "Great tips"}},
         ContentCase{"the lead and the ingredients beside the steps",
                     "<div class=recipe><div class=lead>" + Paragraph("basil") +
                         "</div><div class=ingredients><ul><li>2 eggs</li><li>100 g flour</li>"
