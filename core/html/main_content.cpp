@@ -10,7 +10,8 @@
 //  1. Where each element stands. Navigation, footers, comments and the like
 //     are furniture by their element, role or class. An aside or an element
 //     only named like furniture ("sidebar") is furniture unless it holds
-//     two thirds of the page's body text: then it wraps the page.
+//     two thirds of the page's body text (then it wraps the page), or,
+//     within an article, text of some length and no link.
 //  2. The container. Each block adds to the elements around it its length,
 //     less twice its link text and a little for being a block (so that many
 //     short blocks score low); furniture adds nothing good. The element that
@@ -33,6 +34,9 @@ namespace {
 constexpr std::int32_t kBlockCost = 10;
 // A block at least this long, and less than a third links, is body text.
 constexpr std::int32_t kBodyBlock = 40;
+// An element named like furniture that holds this much text and no link is
+// not furniture.
+constexpr std::int64_t kLinkFreeText = 100;
 // The container scores at least this much, or the page has no main content.
 constexpr std::int64_t kLeastContent = 80;
 
@@ -58,24 +62,40 @@ std::int64_t ValueOf(const Block& block, bool heading) {
     return heading || block.field == PageField::Heading ? value : value - kBlockCost;
 }
 
-// The body text of each element: what its blocks outside navigation add
-// when they add anything.
-std::vector<std::int64_t> BodyTextOf(const PageOutline& outline) {
+// The text of each element, its links and its body text: what its blocks
+// outside navigation add when they add anything.
+struct ElementTexts {
+    std::vector<std::int64_t> text;
+    std::vector<std::int64_t> links;
+    std::vector<std::int64_t> body;
+};
+
+ElementTexts TextsOf(const PageOutline& outline) {
     const std::vector<Node>& nodes = outline.Nodes();
     std::vector<std::uint8_t> furniture(nodes.size(), 0);
     for (std::size_t i = 1; i < nodes.size(); ++i) {
         furniture[i] = furniture[Index(nodes[i].parent)] || nodes[i].region == Region::Furniture;
     }
-    std::vector<std::int64_t> body(nodes.size(), 0);
+    ElementTexts texts{std::vector<std::int64_t>(nodes.size(), 0),
+                       std::vector<std::int64_t>(nodes.size(), 0),
+                       std::vector<std::int64_t>(nodes.size(), 0)};
     for (const Block& block : outline.Blocks()) {
-        if (block.field == PageField::Body && !furniture[Index(block.node)]) {
-            body[Index(block.node)] += std::max<std::int64_t>(0, ValueOf(block, false));
+        const std::size_t node = Index(block.node);
+        if (InBody(block)) {
+            texts.text[node] += block.weight;
+            texts.links[node] += block.linkWeight;
+        }
+        if (block.field == PageField::Body && !furniture[node]) {
+            texts.body[node] += std::max<std::int64_t>(0, ValueOf(block, false));
         }
     }
     for (std::size_t i = nodes.size(); i-- > 1;) {
-        body[Index(nodes[i].parent)] += body[i];
+        const std::size_t parent = Index(nodes[i].parent);
+        texts.text[parent] += texts.text[i];
+        texts.links[parent] += texts.links[i];
+        texts.body[parent] += texts.body[i];
     }
-    return body;
+    return texts;
 }
 
 // Where each element stands. Parents come before their children in the
@@ -87,21 +107,28 @@ struct Standing {
 
 Standing StandingOf(const PageOutline& outline) {
     const std::vector<Node>& nodes = outline.Nodes();
-    const std::vector<std::int64_t> body = BodyTextOf(outline);
-    const auto wrapsThePage = [&](std::size_t i) { return body[i] * 3 > body[0] * 2; };
+    const ElementTexts texts = TextsOf(outline);
+    // An element only named like furniture is not when it wraps the page,
+    // or when it stands in an article and holds text of some length and not
+    // one link: furniture points elsewhere, and a lead may be named
+    // "teaser-text".
+    std::vector<std::uint8_t> content(nodes.size(), 0);
+    const auto namedOnly = [&](std::size_t i) {
+        const bool wrapsThePage = texts.body[i] * 3 > texts.body[0] * 2;
+        const bool linkFreeText = texts.text[i] >= kLinkFreeText && texts.links[i] == 0;
+        return wrapsThePage || (linkFreeText && content[Index(nodes[i].parent)]);
+    };
     Standing standing;
     standing.furniture.assign(nodes.size(), 0);
     standing.form.assign(nodes.size(), 0);
-    std::vector<std::uint8_t> content(nodes.size(), 0);
     for (std::size_t i = 1; i < nodes.size(); ++i) {
         const Node& node = nodes[i];
         const std::size_t parent = Index(node.parent);
         content[i] = content[parent] || node.region == Region::Content;
         // A header is the page's own, unless it heads an article.
-        const bool furniture =
-            node.region == Region::Furniture ||
-            (node.region == Region::NamedFurniture && !wrapsThePage(i)) ||
-            (node.region == Region::Header && !content[parent] && !wrapsThePage(i));
+        const bool furniture = node.region == Region::Furniture ||
+                               (node.region == Region::NamedFurniture && !namedOnly(i)) ||
+                               (node.region == Region::Header && !content[parent] && !namedOnly(i));
         standing.furniture[i] = standing.furniture[parent] || furniture;
         standing.form[i] = standing.form[parent] || node.region == Region::Form;
     }

@@ -12,18 +12,19 @@ namespace {
 // Parts of class and id names that mark page furniture, looked for within
 // each word of a name so that "navbar" and "sidebarLeft" match.
 constexpr std::string_view kFurnitureParts[] = {
-    "nav",       "menu",    "sidebar",  "footer",   "comment", "breadcrumb", "share",
-    "social",    "related", "cookie",   "consent",  "gdpr",    "newsletter", "subscri",
-    "banner",    "sponsor", "promo",    "advert",   "popup",   "modal",      "pagination",
-    "pager",     "widget",  "masthead", "login",    "signup",  "toolbar",    "byline",
-    "author",    "disqus",  "shoutbox", "tagcloud", "teaser",  "recommend",  "trending",
-    "copyright", "follow",  "outbrain", "taboola",  "topbar",  "dropdown",
+    "nav",       "menu",    "sidebar",   "footer",   "comment", "breadcrumb", "share",
+    "social",    "related", "cookie",    "consent",  "gdpr",    "newsletter", "subscri",
+    "banner",    "sponsor", "promo",     "advert",   "popup",   "modal",      "pagination",
+    "pager",     "widget",  "masthead",  "login",    "signup",  "toolbar",    "byline",
+    "author",    "disqus",  "shoutbox",  "tagcloud", "teaser",  "recommend",  "trending",
+    "copyright", "follow",  "outbrain",  "taboola",  "topbar",  "dropdown",   "metadata",
+    "crumb",     "callout", "affiliate", "donat",    "notice",
 };
 // Words of names that mark page furniture, too short or too common to be
 // looked for within words.
 constexpr std::string_view kFurnitureWords[] = {
-    "ad",    "ads",  "tags",      "tag",   "meta", "date",  "time", "extra",
-    "links", "more", "community", "aside", "skip", "print", "rss",  "cloud",
+    "ad",   "ads",       "tags",  "tag",  "meta",  "date", "time",  "extra", "links",
+    "more", "community", "aside", "skip", "print", "rss",  "cloud", "cta",   "bio",
 };
 constexpr std::string_view kContentParts[] = {
     "article", "content", "main", "post", "entry", "story", "blog",
@@ -40,10 +41,12 @@ bool HasPart(std::string_view word, const std::string_view (&parts)[N]) {
 }
 
 // What one name says, by its last word that says anything: "entry-meta" is
-// furniture, "main-navigation" too, "post-body" content. "header" marks a
-// header.
+// furniture, "tag-garden" (a tag's own name) is not, "post-body" is content.
+// A part of a furniture name anywhere wins over content ("related_post").
+// "header" marks a header.
 Region RegionOfName(std::string_view name) {
     Region region = Region::Plain;
+    bool partSeen = false;
     std::size_t i = 0;
     while (i < name.size()) {
         const std::size_t end = name.find_first_of("-_", i);
@@ -58,12 +61,14 @@ Region RegionOfName(std::string_view name) {
                        std::end(kFurnitureWords) ||
                    HasPart(word, kFurnitureParts)) {
             region = Region::NamedFurniture;
+            partSeen = partSeen || HasPart(word, kFurnitureParts);
         } else if (HasPart(word, kContentParts)) {
             region = Region::Content;
         }
         i = stop + 1;
     }
-    return region;
+    // "related_post" is a related post, not a post.
+    return partSeen && region == Region::Content ? Region::NamedFurniture : region;
 }
 
 // What the names of a class and id say: furniture when one name says so,
