@@ -2,7 +2,6 @@
 // least the '&' and no byte past the text, and appends well-formed UTF-8.
 // The first byte chooses the attribute-value rule; the rest is read as a
 // tokenizer would, one reference at every '&'.
-#include <cstdlib>
 #include <string>
 
 #include "core/html/character_references.h"
@@ -11,11 +10,7 @@
 
 namespace {
 
-void Check(bool condition) {
-    if (!condition) {
-        std::abort();
-    }
-}
+using lexoscope::fuzz::Check;
 
 }  // namespace
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <string_view>
@@ -11,6 +12,13 @@ namespace lexoscope::fuzz {
 
 // An ignore list path that names no file: the run leaves no word out.
 inline constexpr const char* kNoIgnoreList = "/nonexistent/IgnoreList.txt";
+
+// An invariant a target holds: its failure is a crash libFuzzer keeps.
+inline void Check(bool condition) {
+    if (!condition) {
+        std::abort();
+    }
+}
 
 inline std::string_view AsText(const std::uint8_t* data, std::size_t size) {
     return {reinterpret_cast<const char*>(data), size};

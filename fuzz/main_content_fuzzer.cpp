@@ -5,7 +5,6 @@
 // content, they are all of them, in order. UTF-8 in gives UTF-8 out (bytes
 // that are not get decoded first, as the reading does).
 #include <algorithm>
-#include <cstdlib>
 #include <string>
 #include <utility>
 #include <vector>
@@ -22,11 +21,7 @@ namespace {
 using lexoscope::PageField;
 using lexoscope::html::TextBlock;
 
-void Check(bool condition) {
-    if (!condition) {
-        std::abort();
-    }
-}
+using lexoscope::fuzz::Check;
 
 struct Block {
     std::string text;

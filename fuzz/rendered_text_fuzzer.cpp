@@ -4,7 +4,6 @@
 // starts in order within it; keywords add blocks of their own and change no
 // other. The reading hands over UTF-8 only (bytes that are not get decoded
 // first, as the reading does), and then every block is UTF-8 too.
-#include <cstdlib>
 #include <string>
 #include <utility>
 #include <vector>
@@ -20,11 +19,7 @@ namespace {
 using lexoscope::PageField;
 using lexoscope::html::TextBlock;
 
-void Check(bool condition) {
-    if (!condition) {
-        std::abort();
-    }
-}
+using lexoscope::fuzz::Check;
 
 bool IsSpace(char c) {
     return c == ' ' || c == '\n' || c == '\t' || c == '\f' || c == '\r';
