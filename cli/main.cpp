@@ -149,7 +149,7 @@ void SayWhatWasLeftOut(const lexoscope::RunRequest& request,
 
 void SayWhereNoMainContentWas(std::int64_t pages) {
     std::cerr << "lexoscope-cli: no main content found on " << Counted(pages, "page")
-              << ": their whole text was counted\n";
+              << ", counted whole\n";
 }
 
 // What a run produces: the text for stdout and the result file, written

@@ -63,10 +63,8 @@ TEST_F(CliMainContentTest, ReadsPagesAsTheUnicodeReadingDoes) {
 
 TEST_F(CliMainContentTest, TellsOnHowManyPagesNoMainContentWasFound) {
     const std::vector<std::string> pages = WritePages();
-    const std::string one =
-        "lexoscope-cli: no main content found on 1 page: their whole text was counted\n";
-    const std::string three =
-        "lexoscope-cli: no main content found on 3 pages: their whole text was counted\n";
+    const std::string one = "lexoscope-cli: no main content found on 1 page, counted whole\n";
+    const std::string three = "lexoscope-cli: no main content found on 3 pages, counted whole\n";
     struct Case {
         std::vector<std::string> args;
         std::string err;

@@ -22,7 +22,7 @@ struct RunPlaces {
     // Told what was left out as repeated, when the request leaves it out.
     DroppedFragments* dropped = nullptr;
     // Counts the pages read on which the request's main content was not
-    // found (their whole text was counted), when it asks for it.
+    // found (each counted whole), when it asks for it.
     std::int64_t* pagesWithoutMainContent = nullptr;
 };
 

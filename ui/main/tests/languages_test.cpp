@@ -62,8 +62,8 @@ class LanguagesTest : public QObject {
         QTest::addColumn<Language>("language");
         QTest::addColumn<qint64>("pages");
         QTest::addColumn<QString>("shown");
-        const QString ru = "Основное содержимое не найдено на %1: учтён весь их текст";
-        const QString en = "No main content found on %1: their whole text was counted";
+        const QString ru = "Основное содержимое не найдено на %1, учтён весь текст";
+        const QString en = "No main content found on %1, counted whole";
         QTest::newRow("ru one") << Language::Russian << 1LL << ru.arg("1 странице");
         QTest::newRow("ru few") << Language::Russian << 3LL << ru.arg("3 страницах");
         QTest::newRow("ru 11 is many") << Language::Russian << 11LL << ru.arg("11 страницах");

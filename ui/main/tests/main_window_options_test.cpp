@@ -221,21 +221,19 @@ class MainWindowOptionsTest : public MainWindowFixture {
         Settings().SetAnalysisOptions({.mainContent = true});
         window_->CountCheckedFiles();
         QCOMPARE(TableRows(), QStringList({"Tomatoes=3", "Compost=3"}));
-        QCOMPARE(Status(), QString("Основное содержимое не найдено на 3 страницах: учтён весь их "
-                                   "текст"));
+        QCOMPARE(Status(),
+                 QString("Основное содержимое не найдено на 3 страницах, учтён весь текст"));
         window_->SwitchToEnglish();
-        QCOMPARE(Status(),
-                 QString("No main content found on 3 pages: their whole text was counted"));
+        QCOMPARE(Status(), QString("No main content found on 3 pages, counted whole"));
         ClickItem(1);
-        QCOMPARE(Status(),
-                 QString("No main content found on 1 page: their whole text was counted"));
+        QCOMPARE(Status(), QString("No main content found on 1 page, counted whole"));
         QVERIFY(!Check(control_name::kUnicodeCheck)->isChecked());
         QCOMPARE(unicodeRuns, QList<bool>({false, true, true}));
         // With the repeated fragments left out, both are told.
         Settings().SetAnalysisOptions({.dropRepeatedShare = 50, .mainContent = true});
         window_->CountCheckedFiles();
         QCOMPARE(Status(), QString("Left out repeated fragments: 2 (6 times, 6 words); No main "
-                                   "content found on 3 pages: their whole text was counted"));
+                                   "content found on 3 pages, counted whole"));
         Settings().SetAnalysisOptions({});
         window_->CountCheckedFiles();
         QCOMPARE(Status(), QString());
