@@ -1,0 +1,1 @@
+#include "fetch/page_links.h"

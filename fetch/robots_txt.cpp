@@ -1,0 +1,1 @@
+#include "fetch/robots_txt.h"
