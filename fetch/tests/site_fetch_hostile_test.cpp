@@ -95,16 +95,17 @@ TEST_F(SiteFetchTest, FollowsAndRecordsRedirects) {
 // 429 and 503 are tried again after Retry-After, then the page is kept.
 TEST_F(SiteFetchTest, RetriesBusyAnswers) {
     TestSiteServer server;
-    const std::string page = "<html><body><p>At last</p></body></html>";
-    server.Route("/busy.html", testing::FailFirst(2, 429, "0", Html(page)));
-    server.Route("/unavailable.html", testing::FailFirst(1, 503, "1", Html(page)));
+    const std::string busy = "<html><body><p>At last</p></body></html>";
+    const std::string unavailable = "<html><body><p>Back again</p></body></html>";
+    server.Route("/busy.html", testing::FailFirst(2, 429, "0", Html(busy)));
+    server.Route("/unavailable.html", testing::FailFirst(1, 503, "1", Html(unavailable)));
     server.Page("/", Html(LinksPage({"/busy.html", "/unavailable.html"})));
     server.Start();
     const FetchRequest request = RequestFor(server, "/");
     Fetch(request);
     const fs::path host = HostFolder(request, server);
-    EXPECT_EQ(ReadBytes(host / "busy.html"), page);
-    EXPECT_EQ(ReadBytes(host / "unavailable.html"), page);
+    EXPECT_EQ(ReadBytes(host / "busy.html"), busy);
+    EXPECT_EQ(ReadBytes(host / "unavailable.html"), unavailable);
     EXPECT_EQ(TimesRequested(server, "/busy.html"), 3);
     EXPECT_EQ(TimesRequested(server, "/unavailable.html"), 2);
     EXPECT_TRUE(stopped_.empty()) << StoppedLines();

@@ -133,6 +133,7 @@ TEST_F(SampleSiteTest, SavesEachKeptPageOnceUnderItsName) {
 
 // The charset the header names is recorded at the start of the saved file;
 // the bytes follow as sent, whether the name is right, wrong or unknown.
+// (Each body differs: one body is saved once.)
 TEST_F(SiteFetchTest, RecordsTheHeaderCharsetBeforeTheBytes) {
     const std::string utf8 =
         "<html><body><p>Caf\xc3\xa9 <a href=\"/after.html\">on</a></p></body></html>";
@@ -142,10 +143,10 @@ TEST_F(SiteFetchTest, RecordsTheHeaderCharsetBeforeTheBytes) {
         std::string path, contentType, body, start;
     } kCases[] = {
         {"/utf8.html", "text/html; charset=utf-8", utf8, bom},
-        {"/utf8-upper.html", "text/html;charset=UTF-8", utf8, bom},
+        {"/utf8-upper.html", "text/html;charset=UTF-8", utf8 + "<p>upper</p>", bom},
         {"/cp1251.html", "text/html; charset=windows-1251", cp1251,
          "<meta charset=\"windows-1251\">"},
-        {"/none.html", "text/html", cp1251, ""},
+        {"/none.html", "text/html", cp1251 + "<p>none</p>", ""},
         // Wrong: the bytes are not UTF-8; the links are still read.
         {"/wrong.html", "text/html; charset=utf-8", cp1251 + "<a href=\"/after-wrong.html\">x</a>",
          bom},
