@@ -73,19 +73,27 @@ TEST_F(UrlTest, CountsTheSiteAsTheFolderItWasServedFrom) {
 }
 
 // A fetch stopped after a few pages leaves a folder a checked run reads.
-TEST_F(UrlTest, CancelledFetchLeavesAReadableFolder) {
+using UrlCancelTest = CliTest;
+
+TEST_F(UrlCancelTest, CancelledFetchLeavesAReadableFolder) {
+    constexpr int kPages = 200;
     std::string start = "<html><body>\n";
-    for (int n = 0; n < 60; ++n) {
+    for (int n = 0; n < kPages; ++n) {
         const std::string name = "more/page" + std::to_string(n) + ".html";
         Write("site/" + name, "<html><head><title>Garden page</title></head><body><p>Garden " +
                                   std::string(n % 2 == 0 ? "roses" : "seeds") +
-                                  " garden compost garden</p></body></html>\n");
+                                  " garden compost garden " + std::to_string(n) +
+                                  "</p></body></html>\n");
         start += "<a href=\"" + name + "\">page</a>\n";
     }
-    Write("site/more.html", start + "</body></html>\n");
+    Write("site/index.html", start + "</body></html>\n");
+    TestSiteServer server((dir_ / "site").string());
+    // Slow enough that progress is reported before the last page.
+    server.SetAnswerDelay(std::chrono::milliseconds(5));
+    server.Start();
 
     lexoscope::fetch::FetchRequest request;
-    request.startUrl = Url("/more.html");
+    request.startUrl = server.Url("/index.html");
     request.saveFolder = (dir_ / "cancelled").string();
     request.delay = std::chrono::milliseconds(0);
     request.connections = 1;
@@ -99,11 +107,12 @@ TEST_F(UrlTest, CancelledFetchLeavesAReadableFolder) {
     };
     const lexoscope::fetch::FetchResult result = lexoscope::fetch::FetchSite(request, observer);
     EXPECT_TRUE(result.cancelled);
-    EXPECT_LT(result.pagesSaved, 61);
+    EXPECT_LT(result.pagesSaved, kPages + 1);
+    EXPECT_GE(result.pagesSaved, 5);
 
     const Result later = Run({"--checked", "--dir", "cancelled", "--subdirs"});
     EXPECT_EQ(later.status, 0) << later.err;
-    EXPECT_NE(later.out.find("garden"), std::string::npos) << later.out;
+    EXPECT_NE(later.out.find("Garden="), std::string::npos) << later.out;
 }
 
 }  // namespace
