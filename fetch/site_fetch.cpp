@@ -37,13 +37,13 @@ enum class JobKind { Robots, Sitemap, Page };
 
 struct Job {
     JobKind kind = JobKind::Page;
-    Url url;
+    Url url{};
     int depth = 0;
     int redirects = 0;
     int attempt = 0;
     bool guessed = false;  // /sitemap.xml, asked for without being named
-    std::string
-        hostKey;  // whose queue and rules: a robots.txt redirected elsewhere is still its host's
+    // Whose queue and rules: a robots.txt redirected elsewhere is still its host's.
+    std::string hostKey{};
     Clock::time_point notBefore{};
 };
 
