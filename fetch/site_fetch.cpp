@@ -365,7 +365,8 @@ void SiteFetch::HandleRobots(Job& job, Host& host, HttpAnswer& answer) {
 void SiteFetch::HandleSitemap(Job& job, HttpAnswer& answer) {
     const SitemapEntries entries = ReadSitemap(answer.body, request_.maxPageSize);
     site_.List(job.url.Text(), answer.status, "", answer.contentType, "", "",
-               "sitemap of " + std::to_string(entries.pages.size()) + " pages");
+               "sitemap of " + std::to_string(entries.pages.size()) +
+                   (entries.pages.size() == 1 ? " page" : " pages"));
     for (const std::string& page : entries.pages) {
         if (std::optional<Url> url = ParseUrl(page, &job.url)) {
             if (!request_.maxDepth || *request_.maxDepth >= 1) {
