@@ -10,6 +10,8 @@ namespace {
 
 using testing::Gzip;
 
+const std::string kPacked = "<html><body><p>Packed for the way</p></body></html>\n";
+
 // The example pages below garden/, and pages of every kind around them.
 class SampleSiteTest : public SiteFetchTest {
   protected:
@@ -24,6 +26,7 @@ class SampleSiteTest : public SiteFetchTest {
                                              "/garden/./planting.html",
                                              "sub/deeper/../../garden/planting.html",
                                              "data.xml",
+                                             "packed.html",
                                              "page.xhtml",
                                              "notes.txt",
                                              "picture.png",
@@ -46,6 +49,9 @@ class SampleSiteTest : public SiteFetchTest {
         site_.Write("notes.txt", "plain text is not kept\n");
         site_.Write("picture.png", "\x89PNG\r\n");
         site_.Write("~tilde.html", "<html><body><p>Tilde</p></body></html>\n");
+        // Sent gzipped, as a server may: saved unpacked.
+        server_.Page("/packed.html",
+                     SiteReply{200, "text/html", Gzip(kPacked), {{"Content-Encoding", "gzip"}}});
         server_.Route("/search", [](const SiteRequest& request) {
             return Html("<html><body><p>Results for " + request.query + "</p></body></html>");
         });
@@ -78,6 +84,7 @@ TEST_F(SampleSiteTest, SavesEachKeptPageOnceUnderItsName) {
         const std::string source = served.back() == '/' ? served + "index.html" : served;
         EXPECT_EQ(ReadBytes(host / file), ReadBytes(fs::path(site_.Path()) / source));
     }
+    EXPECT_EQ(ReadBytes(host / "packed.html"), kPacked);
     // The two searches differ in their query: two files of their own.
     std::vector<std::string> searches;
     for (const std::string& file : SavedFiles(host)) {
@@ -88,8 +95,8 @@ TEST_F(SampleSiteTest, SavesEachKeptPageOnceUnderItsName) {
         }
     }
     EXPECT_EQ(searches.size(), 2u);
-    EXPECT_EQ(SavedFiles(host).size(), kept.size() + 2);
-    EXPECT_EQ(result.pagesSaved, static_cast<std::int64_t>(kept.size() + 2));
+    EXPECT_EQ(SavedFiles(host).size(), kept.size() + 3);
+    EXPECT_EQ(result.pagesSaved, static_cast<std::int64_t>(kept.size() + 3));
     EXPECT_FALSE(result.cancelled);
     EXPECT_EQ(result.folder, request.saveFolder);
     EXPECT_FALSE(fs::exists(HostFolder(request, server_, "localhost")));
