@@ -329,6 +329,9 @@ void TestSiteServer::Start() {
     // Bounds how long the destructor waits for idle connections.
     server.set_keep_alive_timeout(1);
     server.set_keep_alive_max_count(1000);
+    // Headers and body go in two writes: without this the body waits for the
+    // client's delayed acknowledgement.
+    server.set_tcp_nodelay(true);
     server.set_read_timeout(2, 0);
     server.set_pre_routing_handler([&state](const httplib::Request& request, httplib::Response&) {
         state.Record(request);
