@@ -12,6 +12,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <thread>
+#include <utility>
 
 namespace lexoscope::testing {
 
@@ -57,18 +58,18 @@ std::string ReadFile(const fs::path& path) {
     return bytes.str();
 }
 
-// A megabyte-sized gzip member of kBombSize bytes of one letter, made once.
+// A gzip member of kBombSize bytes of one letter (about 250 KiB), made once.
 const std::string& GzipBombBody() {
     static const std::string body = [] {
-        const std::string zeros(1 << 20, 'a');
+        const std::string letters(1 << 20, 'a');
         z_stream stream{};
         deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, 15 + 16, 9, Z_DEFAULT_STRATEGY);
         std::string out;
         char buffer[64 * 1024];
-        for (std::size_t done = 0; done <= kBombSize; done += zeros.size()) {
+        for (std::size_t done = 0; done <= kBombSize; done += letters.size()) {
             const bool last = done == kBombSize;
-            stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(zeros.data()));
-            stream.avail_in = last ? 0 : static_cast<uInt>(zeros.size());
+            stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(letters.data()));
+            stream.avail_in = last ? 0 : static_cast<uInt>(letters.size());
             do {
                 stream.next_out = reinterpret_cast<Bytef*>(buffer);
                 stream.avail_out = sizeof buffer;
@@ -145,18 +146,28 @@ struct TestSiteServer::State {
     }
 
     void Record(const httplib::Request& request) {
+        finished = false;
         SiteRequest entry = RequestOf(request);
         const std::lock_guard lock(mutex);
         log.push_back(std::move(entry));
         mostAtOnce = std::max(mostAtOnce, ++atOnce);
     }
 
+    // A request stops counting as under way before its last byte is sent:
+    // by then the client cannot have its answer, so the server never sees
+    // more at once than the client asked for. A request is answered on one
+    // thread, from routing to logging.
+    static inline thread_local bool finished = false;
+
     void Finished() {
+        if (std::exchange(finished, true)) {
+            return;
+        }
         const std::lock_guard lock(mutex);
         --atOnce;
     }
 
-    static void Send(const SiteReply& reply, httplib::Response& response) {
+    void Send(const SiteReply& reply, httplib::Response& response) {
         response.status = reply.status;
         for (const auto& [name, value] : reply.headers) {
             response.set_header(name, value);
@@ -171,8 +182,12 @@ struct TestSiteServer::State {
         auto body = std::make_shared<std::string>(reply.body);
         response.set_content_provider(
             body->size(), reply.contentType,
-            [body](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
-                return sink.write(body->data() + offset, std::min(length, kPiece));
+            [this, body](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+                const std::size_t piece = std::min(length, kPiece);
+                if (offset + piece == body->size()) {
+                    Finished();
+                }
+                return sink.write(body->data() + offset, piece);
             });
     }
 
@@ -237,7 +252,7 @@ struct TestSiteServer::State {
         }
     }
 
-    bool SendFile(const std::string& path, httplib::Response& response) const {
+    bool SendFile(const std::string& path, httplib::Response& response) {
         if (folder.empty() || path.empty() || path[0] != '/') {
             return false;
         }

@@ -37,10 +37,12 @@ using SiteRoute = std::function<SiteReply(const SiteRequest&)>;
 
 // Bodies that misbehave on purpose.
 enum class HostileBody {
-    Endless,  // text/html, chunked, until the client leaves (at most 64 MiB)
+    // text/html, chunked, until the client leaves (at most 64 MiB; packed
+    // when the client accepts gzip or br, as the server does for streams)
+    Endless,
     Trickle,  // text/html, one byte a second (at most a minute)
     Stall,    // text/html headers and one byte, then nothing (at most a minute)
-    GzipBomb  // text/html, Content-Encoding: gzip, 1 MiB that unpacks to 1 GiB
+    GzipBomb  // text/html, Content-Encoding: gzip, 250 KiB that unpack to 256 MiB
 };
 
 class TestSiteServer {

@@ -111,8 +111,8 @@ TEST_F(SiteFetchTest, RetriesBusyAnswers) {
     EXPECT_TRUE(stopped_.empty()) << StoppedLines();
 }
 
-// Pages that answer slowly, so that requests overlap when the fetch lets them.
-void ServeSlowFan(TestSiteServer& server, int pages) {
+// A start page linking pages of a few words each.
+void ServeFan(TestSiteServer& server, int pages) {
     std::vector<std::string> links;
     for (int n = 0; n < pages; ++n) {
         links.push_back("/fan/" + std::to_string(n) + ".html");
@@ -127,7 +127,8 @@ TEST_F(SiteFetchTest, KeepsToTheConnectionLimit) {
     for (const int connections : {1, 3}) {
         SCOPED_TRACE(connections);
         TestSiteServer server;
-        ServeSlowFan(server, 24);
+        ServeFan(server, 24);
+        // Requests overlap whenever the fetch lets them.
         server.SetAnswerDelay(30ms);
         server.Start();
         FetchRequest request = RequestFor(server, "/");
@@ -139,28 +140,29 @@ TEST_F(SiteFetchTest, KeepsToTheConnectionLimit) {
     }
 }
 
-// Between two requests to the host the fetch waits the delay; the server
-// sees the gaps a little shorter at most.
+// Between two requests to the host the fetch waits the delay; the server may
+// see a gap shorter by what delayed the first request on its way (a margin
+// of half the delay).
 TEST_F(SiteFetchTest, WaitsTheDelayBetweenRequests) {
     TestSiteServer server;
-    ServeSlowFan(server, 4);
+    ServeFan(server, 4);
     server.Start();
     FetchRequest request = RequestFor(server, "/");
-    request.delay = 300ms;
+    request.delay = 500ms;
     request.connections = 4;
     Fetch(request);
     std::vector<SiteRequest> log = server.Log();
     std::erase_if(log, [](const SiteRequest& asked) { return asked.path == "/robots.txt"; });
     ASSERT_EQ(log.size(), 5u);
     for (std::size_t i = 1; i < log.size(); ++i) {
-        EXPECT_GE(log[i].seconds - log[i - 1].seconds, 0.2) << log[i].target;
+        EXPECT_GE(log[i].seconds - log[i - 1].seconds, 0.25) << log[i].target;
     }
 }
 
 // Cancelled after a few pages: the files saved are whole and listed.
 TEST_F(SiteFetchTest, CancelLeavesWholeFiles) {
     TestSiteServer server;
-    ServeSlowFan(server, 200);
+    ServeFan(server, 200);
     server.SetAnswerDelay(5ms);
     server.Start();
     onProgress_ = [this](const FetchProgress& progress) {
