@@ -42,6 +42,8 @@ struct Job {
     int redirects = 0;
     int attempt = 0;
     bool guessed = false;  // /sitemap.xml, asked for without being named
+    std::string
+        hostKey;  // whose queue and rules: a robots.txt redirected elsewhere is still its host's
     Clock::time_point notBefore{};
 };
 
@@ -191,7 +193,8 @@ void SiteFetch::Enqueue(Job job, bool first) {
         }
     }
     seen_.insert(text);
-    Host& host = hosts_[job.url.HostKey()];
+    job.hostKey = job.url.HostKey();
+    Host& host = hosts_[job.hostKey];
     if (host.robotsKnown && job.kind != JobKind::Robots &&
         !host.rules.Allows(job.url.PathAndQuery())) {
         site_.List(text, 0, "", "", "", "", "disallowed by robots.txt");
@@ -199,7 +202,7 @@ void SiteFetch::Enqueue(Job job, bool first) {
     }
     if (!host.robotsAsked && job.kind != JobKind::Robots) {
         host.robotsAsked = true;
-        Job robots{.kind = JobKind::Robots, .url = job.url};
+        Job robots{.kind = JobKind::Robots, .url = job.url, .hostKey = job.hostKey};
         robots.url.path = "/robots.txt";
         robots.url.query.clear();
         robots.url.hasQuery = false;
@@ -292,7 +295,7 @@ bool SiteFetch::Redirected(Job& job, const HttpAnswer& answer) {
     next.notBefore = {};
     if (job.kind == JobKind::Robots) {
         // The rules of the original host, wherever they are kept.
-        Host& host = hosts_[job.url.HostKey()];
+        Host& host = hosts_[job.hostKey];
         host.waiting.push_front(std::move(next));
         ++queued_;
         return true;
@@ -315,9 +318,6 @@ bool SiteFetch::Retried(Job& job, Host& host, const HttpAnswer& answer) {
     again.notBefore = Clock::now() + wait;
     // The whole host is asked to slow down.
     host.nextStart = std::max(host.nextStart, again.notBefore);
-    if (again.kind == JobKind::Page) {
-        --pagesTaken_;
-    }
     host.waiting.push_front(std::move(again));
     ++queued_;
     return true;
@@ -433,7 +433,7 @@ void SiteFetch::Handle(HttpAnswer& answer) {
     }
     Job job = std::move(found->second);
     running_.erase(found);
-    Host& host = hosts_[job.kind == JobKind::Robots ? job.url.HostKey() : job.url.HostKey()];
+    Host& host = hosts_[job.hostKey];
     --host.inFlight;
     if (!answer.failure.empty()) {
         if (job.kind == JobKind::Robots) {
