@@ -37,13 +37,13 @@ enum class JobKind { Robots, Sitemap, Page };
 
 struct Job {
     JobKind kind = JobKind::Page;
-    Url url;
+    Url url{};
     int depth = 0;
     int redirects = 0;
     int attempt = 0;
     bool guessed = false;  // /sitemap.xml, asked for without being named
-    std::string
-        hostKey;  // whose queue and rules: a robots.txt redirected elsewhere is still its host's
+    // Whose queue and rules: a robots.txt redirected elsewhere is still its host's.
+    std::string hostKey{};
     Clock::time_point notBefore{};
 };
 
@@ -365,7 +365,8 @@ void SiteFetch::HandleRobots(Job& job, Host& host, HttpAnswer& answer) {
 void SiteFetch::HandleSitemap(Job& job, HttpAnswer& answer) {
     const SitemapEntries entries = ReadSitemap(answer.body, request_.maxPageSize);
     site_.List(job.url.Text(), answer.status, "", answer.contentType, "", "",
-               "sitemap of " + std::to_string(entries.pages.size()) + " pages");
+               "sitemap of " + std::to_string(entries.pages.size()) +
+                   (entries.pages.size() == 1 ? " page" : " pages"));
     for (const std::string& page : entries.pages) {
         if (std::optional<Url> url = ParseUrl(page, &job.url)) {
             if (!request_.maxDepth || *request_.maxDepth >= 1) {

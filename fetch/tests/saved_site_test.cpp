@@ -106,7 +106,7 @@ TEST(SavedBytesTest, RecordsTheHeadersCharsetWhereBothReadingsLookFirst) {
         {"<p>a", "latin1", "<meta charset=\"windows-1252\"><p>a", "windows-1252"},
         // A byte-order mark of the page's own decides, in a browser too.
         {"\xEF\xBB\xBF<p>a", "windows-1251", "\xEF\xBB\xBF<p>a", ""},
-        {"\xFF\xFE<\0", "utf-8", std::string("\xFF\xFE<\0", 4), ""},
+        {std::string("\xFF\xFE<\0", 4), "utf-8", std::string("\xFF\xFE<\0", 4), ""},
         // No web label: the page's own declaration is read as it came.
         {"<p>a", "x-made-up", "<p>a", ""},
         {"<p>a", "utf-7", "<p>a", ""},
