@@ -16,16 +16,16 @@ class CliSiteTest : public CliTest {
 
 // Told as any run error: one line, exit 1, no table and no result file.
 TEST_F(CliSiteTest, ASiteThatCannotBeReadIsARunError) {
-    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
-             {"--url", "ftp://a.example/", "-o", "words.txt"},
-             {"--url", "not a url", "--format", "json", "-o", "words.txt", "-q"}}) {
-        const Result result = Run(args);
-        EXPECT_EQ(result.status, 1) << args[1];
-        EXPECT_EQ(result.out, "");
-        ASSERT_TRUE(result.err.starts_with("lexoscope-cli: ")) << result.err;
-        EXPECT_TRUE(result.err.ends_with(".\n")) << result.err;
-        EXPECT_EQ(result.err.find('\n'), result.err.size() - 1) << result.err;
-        EXPECT_FALSE(fs::exists(dir_ / "words.txt"));
+    for (const std::string url : {"ftp://a.example/", "not a url"}) {
+        for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+                 {"--url", url, "-o", "words.txt"},
+                 {"--url", url, "--format", "json", "-o", "words.txt", "-q"}}) {
+            const Result result = Run(args);
+            EXPECT_EQ(result.status, 1) << url;
+            EXPECT_EQ(result.out, "");
+            EXPECT_EQ(result.err, "lexoscope-cli: Not an http or https URL: \"" + url + "\"\n");
+            EXPECT_FALSE(fs::exists(dir_ / "words.txt"));
+        }
     }
 }
 
