@@ -201,7 +201,9 @@ std::int64_t HttpTransfers::BytesReceived() const {
 std::vector<HttpAnswer> HttpTransfers::Work(std::chrono::milliseconds wait) {
     int active = 0;
     curl_multi_perform(state_->multi, &active);
-    if (!state_->running.empty()) {
+    // Wait only while none has ended: an answer that came whole within the
+    // perform above would otherwise wait out the poll.
+    if (!state_->running.empty() && active == static_cast<int>(state_->running.size())) {
         curl_multi_poll(state_->multi, nullptr, 0, static_cast<int>(wait.count()), nullptr);
         curl_multi_perform(state_->multi, &active);
     }
