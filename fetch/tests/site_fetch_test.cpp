@@ -125,8 +125,7 @@ TEST_F(SampleSiteTest, SavesEachKeptPageOnceUnderItsName) {
         EXPECT_EQ(!row->file.empty(), saved) << path;
         if (saved) {
             EXPECT_EQ(row->status, "200") << path;
-            EXPECT_TRUE(fs::exists(fs::path(request.saveFolder) / row->file) ||
-                        fs::exists(row->file))
+            EXPECT_TRUE(fs::exists(fs::path(request.saveFolder) / row->file))
                 << path << ": " << row->file;
         }
     }
