@@ -140,22 +140,39 @@ TEST_F(SiteFetchTest, KeepsToTheConnectionLimit) {
     }
 }
 
-// Between two requests to the host the fetch waits the delay; the server may
-// see a gap shorter by what delayed the first request on its way (a margin
-// of half the delay).
+// Between two requests to the host the fetch waits the delay asked for,
+// else robots.txt's Crawl-delay, else a quarter of a second. The server may
+// see a gap shorter by what delayed the first request on its way: a margin
+// of half the delay.
 TEST_F(SiteFetchTest, WaitsTheDelayBetweenRequests) {
-    TestSiteServer server;
-    ServeFan(server, 4);
-    server.Start();
-    FetchRequest request = RequestFor(server, "/");
-    request.delay = 500ms;
-    request.connections = 4;
-    Fetch(request);
-    std::vector<SiteRequest> log = server.Log();
-    std::erase_if(log, [](const SiteRequest& asked) { return asked.path == "/robots.txt"; });
-    ASSERT_EQ(log.size(), 5u);
-    for (std::size_t i = 1; i < log.size(); ++i) {
-        EXPECT_GE(log[i].seconds - log[i - 1].seconds, 0.25) << log[i].target;
+    const struct {
+        const char* name;
+        std::optional<std::chrono::milliseconds> delay;
+        std::string robots;
+        double leastGap;
+    } kCases[] = {
+        // Over the Crawl-delay and the default: either would show shorter gaps.
+        {"asked", 800ms, "User-agent: *\nCrawl-delay: 0\n", 0.4},
+        {"crawl-delay", std::nullopt, "User-agent: *\nCrawl-delay: 1\n", 0.5},
+        {"default", std::nullopt, "User-agent: *\nDisallow: /private/\n", 0.125},
+    };
+    for (const auto& test : kCases) {
+        SCOPED_TRACE(test.name);
+        TestSiteServer server;
+        ServeFan(server, 4);
+        server.Page("/robots.txt", SiteReply{200, "text/plain", test.robots});
+        server.Start();
+        FetchRequest request = RequestFor(server, "/");
+        request.saveFolder = Folder(test.name);
+        request.delay = test.delay;
+        request.connections = 4;
+        Fetch(request);
+        std::vector<SiteRequest> log = server.Log();
+        std::erase_if(log, [](const SiteRequest& asked) { return asked.path == "/robots.txt"; });
+        ASSERT_EQ(log.size(), 5u);
+        for (std::size_t i = 1; i < log.size(); ++i) {
+            EXPECT_GE(log[i].seconds - log[i - 1].seconds, test.leastGap) << log[i].target;
+        }
     }
 }
 

@@ -200,6 +200,7 @@ TEST_F(SiteFetchTest, ObeysRobotsTxt) {
         int status;
         std::string robots;
         std::vector<std::string> allowed, refused;
+        std::string productToken = "Lexoscope";
     } kCases[] = {
         {"star group",
          200,
@@ -232,6 +233,12 @@ TEST_F(SiteFetchTest, ObeysRobotsTxt) {
          {"/file.pdf.html", "/doc.html"},
          {"/file.pdf", "/doc.html?print=1"}},
         {"not found allows all", 404, "", {"/private/a.html", "/public.html"}, {}},
+        {"another name",
+         200,
+         "User-agent: lexoscope\nDisallow: /\n\nUser-agent: garden-bot\nDisallow: /private/\n",
+         {"/public.html"},
+         {"/private/a.html"},
+         "Garden-Bot"},
     };
     for (const auto& test : kCases) {
         SCOPED_TRACE(test.name);
@@ -246,8 +253,12 @@ TEST_F(SiteFetchTest, ObeysRobotsTxt) {
         server.Start();
         FetchRequest request = RequestFor(server, "/");
         request.saveFolder = Folder(test.name);
+        request.productToken = test.productToken;
         Fetch(request);
 
+        for (const SiteRequest& asked : server.Log()) {
+            EXPECT_EQ(asked.userAgent, test.productToken + "/1.0");
+        }
         const std::vector<std::string> targets = server.Targets();
         ASSERT_FALSE(targets.empty());
         EXPECT_EQ(targets.front(), "/robots.txt");
