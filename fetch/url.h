@@ -28,7 +28,18 @@ struct Url {
 // is a URL as Text gives it). Nothing for anything but http and https
 // (javascript:, mailto:, file:, data:...), for text that is no URL, and for
 // text over kMaxUrlSize bytes.
+//
+// A user:password part is dropped: the fetcher never sends credentials, and
+// the page is the same one without them. A non-ASCII host is given in its
+// punycode (xn--) form where libcurl can convert it (in a UTF-8 locale),
+// else as written.
 std::optional<Url> ParseUrl(std::string_view text, const Url* base = nullptr);
 inline constexpr std::size_t kMaxUrlSize = 8192;
+
+// The text with its percent-escapes in the one form Url uses: hex digits in
+// upper case, the unreserved characters (A-Z a-z 0-9 - . _ ~) unescaped, a
+// "%" that starts no escape written "%25", and spaces, control characters,
+// bytes over 0x7F and " < > \ ^ ` { | } escaped. Anything else is kept.
+std::string NormalizeEscapes(std::string_view text);
 
 }  // namespace lexoscope::fetch
