@@ -8,10 +8,10 @@
 #include <QLineEdit>
 #include <QSpinBox>
 #include <QToolButton>
-#include <QUrl>
 #include <QVBoxLayout>
 #include <limits>
 
+#include "fetch/url.h"
 #include "ui/main/languages.h"
 
 namespace lexoscope::ui {
@@ -35,18 +35,14 @@ std::string Trimmed(const QString& text) {
 }  // namespace
 
 bool IsSiteAddress(const std::string& text) {
-    const QUrl url(QString::fromStdString(text), QUrl::StrictMode);
-    const QString scheme = url.scheme().toLower();
-    return url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https")) &&
-           !url.host().isEmpty();
+    // The fetch's own reading of a URL: what it takes, the dialog takes.
+    const std::optional<fetch::Url> url = fetch::ParseUrl(text);
+    return url && !url->host.empty();
 }
 
 QString SiteHost(const std::string& url) {
-    const QUrl parsed(QString::fromStdString(url));
-    const QString host = parsed.host(QUrl::FullyDecoded);
-    const int port = parsed.port();
-    const int defaultPort = parsed.scheme().toLower() == QLatin1String("https") ? 443 : 80;
-    return port < 0 || port == defaultPort ? host : host + QLatin1Char(':') + QString::number(port);
+    const std::optional<fetch::Url> parsed = fetch::ParseUrl(url);
+    return parsed ? QString::fromStdString(parsed->HostKey()) : QString();
 }
 
 fetch::FetchRequest SiteFetchRequest(const SiteReadingChoice& choice) {
