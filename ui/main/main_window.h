@@ -202,9 +202,9 @@ class MainWindow : public QWidget {
     QAction* checkAllAction_ = nullptr;
     QAction* uncheckAllAction_ = nullptr;
     QAction* analysisOptionsAction_ = nullptr;
+    QAction* readSiteAction_ = nullptr;
     QAction* phrasesAction_ = nullptr;
     QAction* fieldCountsAction_ = nullptr;
-    QAction* readSiteAction_ = nullptr;
     // The two items above are enabled when the details hold their table.
     void EnableRunTableItems();
     void ShowRunTable(RunTable table);
