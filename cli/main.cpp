@@ -22,6 +22,7 @@
 #include "cli/options.h"
 #include "cli/page_files.h"
 #include "cli/progress_line.h"
+#include "cli/site_reading.h"
 #include "cli/terminal_text.h"
 #include "core/reading/buffer_text.h"
 #include "core/reading/buffers.h"
@@ -403,6 +404,10 @@ int Main(int argc, char** argv) {
                 : cli::ContextWord(options.request.contextWord,
                                    options.request.ReadingWith(codePage));
         try {
+            if (options.site) {
+                // The site first, then its folder as --dir DIR --subdirs --checked.
+                options.request.folder->path = cli::ReadSite(*options.site, options.quiet);
+            }
             outcome = Run(options, codePage, contextWord);
         } catch (const cli::FilesNotRead&) {
             return kRunError;  // each named already

@@ -6,6 +6,8 @@
 #include <optional>
 #include <string_view>
 
+#include "cli/option_numbers.h"
+#include "cli/site_options.h"
 #include "core/text/error.h"
 
 namespace cli {
@@ -13,6 +15,7 @@ namespace cli {
 const char* const kUsage =
     "Usage: lexoscope-cli [OPTIONS] FILE...\n"
     "       lexoscope-cli [OPTIONS] --dir DIR [--mask TEXT] [--subdirs] [--list [-0]]\n"
+    "       lexoscope-cli [OPTIONS] --url URL [--save DIR] [--sitemap]\n"
     "\n"
     "Counts the words of web pages and shows every group of words sharing a stem\n"
     "that occurs at least three times, most frequent first.\n"
@@ -57,13 +60,29 @@ const char* const kUsage =
     "  --stopwords LANGS      leave out the built-in stop words of the languages\n"
     "                         (de,en,...), or auto alone: by each page's own\n"
     "                         language\n"
+    "  --url URL              read the site at URL into a folder first (one file per\n"
+    "                         page), then count it as --dir DIR --subdirs --checked\n"
+    "  --save DIR             --url: the folder to save the pages in (default a new\n"
+    "                         one under ~/.cache/lexoscope/sites)\n"
+    "  --sitemap              --url: fetch the pages the site's sitemaps list too\n"
+    "  --hosts LIST           --url: other hosts whose links to follow, separated by\n"
+    "                         commas\n"
+    "  --max-pages N          --url: pages to fetch at most (default 10000)\n"
+    "  --depth N              --url: links to follow from the first page, 0 to 1000\n"
+    "                         (default: any)\n"
+    "  --user-agent NAME      --url: the name robots.txt is obeyed for, letters,\n"
+    "                         digits, - and _; sent as NAME/1.0 (default Lexoscope)\n"
+    "  --connections N        --url: requests at once to a host, 1 to 64 (default 4)\n"
+    "  --delay SECONDS        --url: seconds between two requests to one host\n"
+    "                         (default robots.txt's Crawl-delay, else 0.25)\n"
+    "  --max-page-size SIZE   --url: bytes of a page at most, or K, M or G after the\n"
+    "                         number, 1K to 1G (default 16M)\n"
+    "  --timeout SECONDS      --url: seconds one request may take (default 30)\n"
+    "  --count-noindex        --url: count the pages marked noindex too\n"
     "  -q, --quiet            no progress line on a terminal\n"
     "  -h, --help             show this help\n"
     "      --version          show the version\n";
 
-namespace {
-
-// A decimal number from least to most, leading zeros allowed.
 std::optional<unsigned long> NumberWithin(const std::string& text, unsigned long least,
                                           unsigned long most) {
     if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos) {
@@ -80,6 +99,8 @@ std::optional<unsigned long> NumberWithin(const std::string& text, unsigned long
     }
     return number;
 }
+
+namespace {
 
 unsigned ParseThreads(const std::string& text) {
     const std::optional<unsigned long> threads = NumberWithin(text, 1, 1024);
@@ -159,9 +180,11 @@ lexoscope::formats::ReportLanguage ParseLanguage(const std::string& text) {
 }
 
 // The options that take a value, after a space or "=".
-constexpr std::array<std::string_view, 13> kValueOptions = {
-    "--dir",    "--mask",    "--codepage", "--ignore-list", "--stage",     "--format", "--lang",
-    "--output", "--threads", "--context",  "--width",       "--stopwords", "--phrases"};
+constexpr std::array<std::string_view, 23> kValueOptions = {
+    "--dir",        "--mask",        "--codepage", "--ignore-list",   "--stage",     "--format",
+    "--lang",       "--output",      "--threads",  "--context",       "--width",     "--stopwords",
+    "--phrases",    "--url",         "--save",     "--hosts",         "--max-pages", "--depth",
+    "--user-agent", "--connections", "--delay",    "--max-page-size", "--timeout"};
 // The short flags that may stand before -o in one argument, as in "-qo FILE".
 constexpr std::string_view kShortFlags = "hq0";
 
@@ -354,6 +377,8 @@ Options ParseOptions(const std::vector<std::string>& args) {
     CLI::Option* stopWordsGiven = app.add_option("--stopwords", stopWords);
     CLI::Option* phrasesGiven = app.add_option("--phrases", phrases);
     app.add_flag("--by-field", request.byField);
+    SiteOptions site;
+    AddSiteOptions(app, site);
     app.add_option("FILE", files);
     for (CLI::Option* option : app.get_options()) {
         // A flag is given or not: --checked=yes is a mistake, not "true".
@@ -406,6 +431,20 @@ Options ParseOptions(const std::vector<std::string>& args) {
     const bool dirGiven = dir->count() > 0;
     const bool dirOnlyGiven =
         maskGiven->count() > 0 || subdirs->count() > 0 || list->count() > 0 || null->count() > 0;
+    if (site.urlGiven->count() > 0) {
+        if (dirGiven || dirOnlyGiven || !files.empty()) {
+            throw UsageError(
+                "--url reads the site into a folder of its own: FILEs, --dir, --mask, --subdirs, "
+                "--list and --null do not go with it");
+        }
+        options.site = site.Request();
+        // Every page saved, as --dir DIR --subdirs --checked reads them.
+        request.checked = true;
+        request.folder =
+            lexoscope::FolderChoice{options.site->saveFolder, lexoscope::kDefaultMask, true};
+    } else if (site.AnyFetchOnlyGiven()) {
+        throw UsageError(kFetchOnlyWithoutUrl);
+    }
     if (dirGiven && !files.empty()) {
         throw UsageError("give either FILEs or --dir, not both");
     }
@@ -442,7 +481,7 @@ Options ParseOptions(const std::vector<std::string>& args) {
     if (conflict) {
         throw UsageError(UsageMessage(*conflict));
     }
-    if (!dirGiven && files.empty()) {
+    if (!dirGiven && files.empty() && !options.site) {
         throw UsageError("no FILE given");
     }
     if (!request.checked && files.size() > 1) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/runs/run_request.h"
+#include "fetch/site_fetch.h"
 #include "formats/format.h"
 
 namespace cli {
@@ -19,6 +20,9 @@ struct Options {
     // filled once it is listed), the reading (no code page name: from the
     // locale), the options and the outputs.
     lexoscope::RunRequest request;
+    // --url: the site to read into a folder first; the request then reads
+    // that folder with its subfolders, checked.
+    std::optional<lexoscope::fetch::FetchRequest> site;
     bool null = false;   // --list: names end in NUL, unquoted
     bool quiet = false;  // no progress line
     bool help = false;

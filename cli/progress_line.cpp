@@ -19,26 +19,45 @@ bool ProgressLine::Wanted(bool quiet) {
 ProgressLine::ProgressLine(std::FILE* out) : out_(out) {}
 
 ProgressLine::~ProgressLine() {
-    if (visible_) {
-        std::fputs(kClearLine, out_);
-        std::fflush(out_);
-    }
+    Clear();
 }
 
 void ProgressLine::Show(const lexoscope::CheckedRunProgress& progress) {
     using Step = lexoscope::CheckedRunProgress::Step;
-    const Clock::time_point now = Clock::now();
-    if (progress.step == Step::Pages && visible_ && now - shown_ < kRedrawEvery) {
+    const bool atOnce = progress.step != Step::Pages;
+    if (!Due(atOnce)) {
         return;
     }
-    shown_ = now;
-    const double seconds = std::chrono::duration<double>(now - start_).count();
+    const double seconds = std::chrono::duration<double>(Clock::now() - start_).count();
     const double megabytes = static_cast<double>(progress.bytesRead) / 1e6;
-    std::fprintf(out_, "%s%zu of %zu pages, %.1f MB/s, %s", kClearLine, progress.entriesDone,
-                 progress.entryCount, seconds > 0 ? megabytes / seconds : 0.0,
-                 progress.step == Step::Pages ? "reading pages" : "grouping words");
+    char text[160];
+    std::snprintf(text, sizeof text, "%zu of %zu pages, %.1f MB/s, %s", progress.entriesDone,
+                  progress.entryCount, seconds > 0 ? megabytes / seconds : 0.0,
+                  progress.step == Step::Pages ? "reading pages" : "grouping words");
+    Draw(text, true);  // due already
+}
+
+bool ProgressLine::Due(bool atOnce) const {
+    return atOnce || !visible_ || Clock::now() - shown_ >= kRedrawEvery;
+}
+
+void ProgressLine::Draw(const std::string& text, bool atOnce) {
+    if (!Due(atOnce)) {
+        return;
+    }
+    shown_ = Clock::now();
+    std::fputs(kClearLine, out_);
+    std::fputs(text.c_str(), out_);
     std::fflush(out_);
     visible_ = true;
+}
+
+void ProgressLine::Clear() {
+    if (visible_) {
+        std::fputs(kClearLine, out_);
+        std::fflush(out_);
+        visible_ = false;
+    }
 }
 
 }  // namespace cli

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <string>
 
 #include "core/runs/checked_run.h"
 
@@ -22,8 +23,16 @@ class ProgressLine {
 
     void Show(const lexoscope::CheckedRunProgress& progress);
 
+    // Draws text as the line, unless it was drawn less than a tenth of a
+    // second ago and the text need not be shown at once.
+    void Draw(const std::string& text, bool atOnce = false);
+    // Erases the line until the next Draw, for other lines to be written.
+    void Clear();
+
   private:
     using Clock = std::chrono::steady_clock;
+    bool Due(bool atOnce) const;
+
     std::FILE* out_;
     Clock::time_point start_ = Clock::now();
     Clock::time_point shown_{};

@@ -43,8 +43,11 @@ TEST_P(CliEmptyValueTest, IsAUsageErrorThatNamesTheOption) {
 std::vector<EmptyValueCase> EmptyValueCases() {
     std::vector<EmptyValueCase> cases;
     for (const char* option :
-         {"--output", "--dir", "--codepage", "--ignore-list", "--stage", "--format", "--lang",
-          "--threads", "--context", "--width", "--stopwords", "--phrases"}) {
+         {"--output",        "--dir",     "--codepage",   "--ignore-list", "--stage",
+          "--format",        "--lang",    "--threads",    "--context",     "--width",
+          "--stopwords",     "--phrases", "--url",        "--save",        "--hosts",
+          "--max-pages",     "--depth",   "--user-agent", "--connections", "--delay",
+          "--max-page-size", "--timeout"}) {
         cases.push_back({option, true});
         cases.push_back({option, false});
     }

@@ -34,6 +34,8 @@ inline constexpr const char* kStatusLabel = "StatusLabel";
 // Added to the design: the last run's phrases and counts by field.
 inline constexpr const char* kPhrasesAction = "PhrasesItem";
 inline constexpr const char* kFieldCountsAction = "FieldCountsItem";
+// Added to the design: reading a site into a folder.
+inline constexpr const char* kReadSiteAction = "ReadSiteItem";
 
 inline constexpr const char* kButtonBox = "Box3";
 inline constexpr const char* kRussianLabel = "LangLabel1";

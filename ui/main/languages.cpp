@@ -38,6 +38,60 @@ const MainWindowTexts kRussian = {
     {"%1 странице", "%1 страницах", "%1 страницах"},
     "Фразы...",
     "Счёт по полям...",
+    "Прочитать сайт...",
+    "Сайт %1: %2",
+    {"прочитана %1 страница", "прочитаны %1 страницы", "прочитано %1 страниц"},
+    ", %1",
+    {"остановлена %1", "остановлены %1", "остановлено %1"},
+    ", чтение прервано",
+};
+
+const SiteReadingTexts kRussianSite = {
+    "Прочитать сайт",
+    "Адрес сайта (http или https):",
+    "Страниц, не больше:",
+    "Глубина ссылок, не больше:",
+    "любая",
+    "Читать карты сайта (sitemap)",
+    "Сохранить в папку:",
+    "новая папка в кэше",
+    "Выбрать папку",
+    "Укажите папку для страниц сайта",
+    "Укажите адрес сайта, начинающийся с http:// или https://",
+    "Чтение сайта",
+    "Прочитано страниц: %1",
+    "В очереди: %1",
+    "Остановлено: %1",
+    "Получено: %1",
+    "%1 КБ",
+    "%1 МБ",
+    "Остановленные страницы:",
+    "Отмена",
+    "Остановка...",
+};
+
+const SiteReadingTexts kEnglishSite = {
+    "Read a site",
+    "Site address (http or https):",
+    "Pages, at most:",
+    "Link depth, at most:",
+    "any",
+    "Follow sitemaps",
+    "Save into folder:",
+    "a new folder in the cache",
+    "Choose a folder",
+    "Select a folder for the site's pages",
+    "Type the address of a site, starting with http:// or https://",
+    "Reading a site",
+    "Pages read: %1",
+    "In the queue: %1",
+    "Stopped: %1",
+    "Received: %1",
+    "%1 KB",
+    "%1 MB",
+    "Pages stopped:",
+    "Cancel",
+    "Stopping...",
 };
 
 const MainWindowTexts kEnglish = {
@@ -71,6 +125,12 @@ const MainWindowTexts kEnglish = {
     {"%1 page", "%1 pages", "%1 pages"},
     "Phrases...",
     "Counts by field...",
+    "Read a site...",
+    "Read %2 from %1",
+    {"%1 page", "%1 pages", "%1 pages"},
+    ", %1",
+    {"%1 stopped", "%1 stopped", "%1 stopped"},
+    ", cancelled",
 };
 
 }  // namespace
@@ -83,6 +143,10 @@ const MainWindowTexts kDesignedTexts = [] {
 
 const MainWindowTexts& TextsFor(Language language) {
     return language == Language::Russian ? kRussian : kEnglish;
+}
+
+const SiteReadingTexts& SiteTextsFor(Language language) {
+    return language == Language::Russian ? kRussianSite : kEnglishSite;
 }
 
 namespace {
@@ -125,6 +189,21 @@ QString NoMainContentStatusText(Language language, std::int64_t pages) {
     const MainWindowTexts& texts = TextsFor(language);
     return Text(texts.noMainContentStatus)
         .arg(CountText(language, texts.noMainContentPages, pages));
+}
+
+QString NumberText(Language language, std::int64_t number) {
+    return LocaleOf(language).toString(static_cast<qlonglong>(number));
+}
+
+QString SiteReadStatusText(Language language, const QString& host, std::int64_t saved,
+                           std::int64_t stopped, bool cancelled) {
+    const MainWindowTexts& texts = TextsFor(language);
+    QString status = Text(texts.siteStatus).arg(host, CountText(language, texts.sitePages, saved));
+    if (stopped > 0)
+        status += Text(texts.siteStopped).arg(CountText(language, texts.siteStoppedPages, stopped));
+    if (cancelled)
+        status += Text(texts.siteCancelled);
+    return status;
 }
 
 }  // namespace lexoscope::ui

@@ -61,9 +61,47 @@ struct MainWindowTexts {
     // counts by field, when it counted them.
     const char* phrasesItem;
     const char* fieldCountsItem;
+    // The file list menu's item that reads a site into a folder.
+    const char* readSiteItem;
+    // After a site was read: %1 its host, %2 the pages saved in their form;
+    // then, when some were given up, siteStopped with %1 those in their form;
+    // then siteCancelled when the user stopped the reading.
+    const char* siteStatus;
+    CountForms sitePages;
+    const char* siteStopped;
+    CountForms siteStoppedPages;
+    const char* siteCancelled;
+};
+
+// The texts of the site reading's dialog and its progress window.
+struct SiteReadingTexts {
+    const char* dialogTitle;
+    const char* urlLabel;
+    const char* maxPagesLabel;
+    const char* depthLabel;
+    const char* depthAny;
+    const char* sitemapsCheck;
+    const char* folderLabel;
+    // The folder field's text while it is empty and no address is typed.
+    const char* folderInCache;
+    const char* folderButtonHint;
+    const char* folderChooserTitle;
+    const char* badUrl;
+    const char* progressTitle;
+    const char* fetched;
+    const char* queued;
+    const char* failed;
+    const char* received;
+    // Received bytes: %1 the number in kilobytes or megabytes.
+    const char* kilobytes;
+    const char* megabytes;
+    const char* stoppedList;
+    const char* cancelButton;
+    const char* stopping;
 };
 
 const MainWindowTexts& TextsFor(Language language);
+const SiteReadingTexts& SiteTextsFor(Language language);
 
 // The form of forms that count takes in language, its number written as
 // that language writes numbers.
@@ -75,6 +113,13 @@ QString DroppedStatusText(Language language, const DroppedFragments& dropped);
 // The status line after a run of the main content alone, for the pages on
 // which none was found.
 QString NoMainContentStatusText(Language language, std::int64_t pages);
+
+// The status line after a site was read into a folder.
+QString SiteReadStatusText(Language language, const QString& host, std::int64_t saved,
+                           std::int64_t stopped, bool cancelled);
+
+// A number as language writes it.
+QString NumberText(Language language, std::int64_t number);
 
 // A text of the tables, which are UTF-8.
 inline QString Text(const char* utf8) {

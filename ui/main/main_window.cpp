@@ -49,15 +49,6 @@ void MainWindow::ReportError(const std::exception& error) {
                                                       : WithFullStop(error.what())));
 }
 
-template <typename Body>
-void MainWindow::Guarded(Body&& body) {
-    try {
-        body();
-    } catch (const std::exception& error) {
-        ReportError(error);
-    }
-}
-
 // ---------------------------------------------------------------- start-up and close
 
 void MainWindow::RestoreSettings() {
@@ -280,6 +271,7 @@ void MainWindow::ClearBuffers() {
     details_ = std::make_unique<RunDetails>();
     lastDropped_.reset();
     lastWithoutMainContent_ = 0;
+    lastSiteRead_.reset();
     ShowDroppedStatus();
     EnableRunTableItems();
     resultTableModel_->Reload();
@@ -315,6 +307,9 @@ RunRequest MainWindow::CurrentRequest(bool checked) const {
 
 void MainWindow::ShowDroppedStatus() {
     QStringList parts;
+    if (lastSiteRead_)
+        parts.append(SiteReadStatusText(language_, lastSiteRead_->host, lastSiteRead_->saved,
+                                        lastSiteRead_->stopped, lastSiteRead_->cancelled));
     if (lastDropped_)
         parts.append(DroppedStatusText(language_, *lastDropped_));
     if (lastWithoutMainContent_ > 0)

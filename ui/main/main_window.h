@@ -17,6 +17,8 @@
 #include "ui/main/qt_translations.h"
 #include "ui/main/run_details.h"
 #include "ui/main/run_table_dialog.h"
+#include "ui/main/site_fetch_job.h"
+#include "ui/main/site_reading_dialog.h"
 #include "ui/main/user_dialogs.h"
 
 class QCheckBox;
@@ -41,6 +43,13 @@ struct AnalysisRuns {
     std::function<void(const RunRequest& request, const RunPlaces& places)> singleFile =
         RunSingleFile;
     CheckedPagesRunner checkedPages = RunCheckedPages;
+};
+
+// The site reading as the main window calls it; tests put their own fetch
+// in place, so that nothing goes to the network.
+struct SiteReading {
+    SiteFetcher fetch = fetch::FetchSite;
+    DefaultFolderOf defaultFolder = fetch::DefaultSaveFolder;
 };
 
 // The main window: folder, mask and options at the top, the file list and
@@ -70,6 +79,7 @@ class MainWindow : public QWidget {
     bool Busy() const { return busy_; }
 
     void SetAnalysisRuns(AnalysisRuns runs) { runs_ = std::move(runs); }
+    void SetSiteReading(SiteReading reading) { siteReading_ = std::move(reading); }
 
   public slots:
     // Start-up work, run from the event loop once the window is shown.
@@ -108,6 +118,9 @@ class MainWindow : public QWidget {
     void CountCheckedFiles();
     // Saves the table into a file the user chooses.
     void SaveTable();
+    // Asks what to read of a site, reads it with the fetch window and opens
+    // the folder of its pages (main_window_site.cpp).
+    void ReadSite();
 
   protected:
     void showEvent(QShowEvent* event) override;
@@ -155,6 +168,7 @@ class MainWindow : public QWidget {
     std::unique_ptr<CodePage> codePage_;
     std::unique_ptr<Buffers> buffers_;
     AnalysisRuns runs_;
+    SiteReading siteReading_;
 
     // What the table's run found besides the table, for the saved formats.
     std::unique_ptr<RunDetails> details_ = std::make_unique<RunDetails>();
@@ -188,6 +202,7 @@ class MainWindow : public QWidget {
     QAction* checkAllAction_ = nullptr;
     QAction* uncheckAllAction_ = nullptr;
     QAction* analysisOptionsAction_ = nullptr;
+    QAction* readSiteAction_ = nullptr;
     QAction* phrasesAction_ = nullptr;
     QAction* fieldCountsAction_ = nullptr;
     // The two items above are enabled when the details hold their table.
@@ -199,7 +214,26 @@ class MainWindow : public QWidget {
     QLabel* statusLabel_ = nullptr;
     std::optional<DroppedFragments> lastDropped_;
     std::int64_t lastWithoutMainContent_ = 0;
+    // What the last site reading saved, until the next table is made.
+    struct SiteReadStatus {
+        QString host;
+        std::int64_t saved = 0;
+        std::int64_t stopped = 0;
+        bool cancelled = false;
+    };
+    std::optional<SiteReadStatus> lastSiteRead_;
     void ShowDroppedStatus();
+    // Lists the folder as if chosen, with its subfolders.
+    void OpenSiteFolder(const std::string& folder);
 };
+
+template <typename Body>
+void MainWindow::Guarded(Body&& body) {
+    try {
+        body();
+    } catch (const std::exception& error) {
+        ReportError(error);
+    }
+}
 
 }  // namespace lexoscope::ui

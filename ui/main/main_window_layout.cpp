@@ -350,6 +350,9 @@ QGroupBox* MainWindow::BuildListBox() {
     phrasesAction_->setObjectName(QString::fromLatin1(control_name::kPhrasesAction));
     fieldCountsAction_ = fileListMenu_->addAction(QString());
     fieldCountsAction_->setObjectName(QString::fromLatin1(control_name::kFieldCountsAction));
+    fileListMenu_->addSeparator();
+    readSiteAction_ = fileListMenu_->addAction(QString());
+    readSiteAction_->setObjectName(QString::fromLatin1(control_name::kReadSiteAction));
     EnableRunTableItems();
     return box;
 }
@@ -384,6 +387,7 @@ void MainWindow::ConnectHandlers() {
     connect(analysisOptionsAction_, &QAction::triggered, this, &MainWindow::ShowAnalysisOptions);
     connect(phrasesAction_, &QAction::triggered, this, &MainWindow::ShowPhrases);
     connect(fieldCountsAction_, &QAction::triggered, this, &MainWindow::ShowFieldCounts);
+    connect(readSiteAction_, &QAction::triggered, this, &MainWindow::ReadSite);
     connect(fileListView_, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
         fileListMenu_->popup(fileListView_->viewport()->mapToGlobal(pos));
     });
@@ -406,6 +410,7 @@ void MainWindow::ApplyTexts(const MainWindowTexts& texts) {
     analysisOptionsAction_->setText(Text(texts.analysisOptionsItem));
     phrasesAction_->setText(Text(texts.phrasesItem));
     fieldCountsAction_->setText(Text(texts.fieldCountsItem));
+    readSiteAction_->setText(Text(texts.readSiteItem));
     ShowDroppedStatus();
     aboutButton_->setText(Text(texts.aboutButton));
     closeButton_->setText(Text(texts.closeButton));

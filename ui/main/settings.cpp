@@ -122,6 +122,31 @@ void Settings::SetAnalysisOptions(const AnalysisOptions& options) {
     store_.WriteBool(setting::kMainContent, options.mainContent);
 }
 
+SiteReadingChoice Settings::StoredSiteReading() const {
+    SiteReadingChoice choice;
+    choice.url = OptionalString(setting::kReadSiteUrl).value_or("");
+    if (store_.ValueExists(setting::kReadSitePages)) {
+        const int pages = store_.ReadInteger(setting::kReadSitePages);
+        choice.maxPages = pages > 0 ? pages : SiteReadingChoice::kDefaultMaxPages;
+    }
+    if (store_.ValueExists(setting::kReadSiteDepth)) {
+        const int depth = store_.ReadInteger(setting::kReadSiteDepth);
+        if (depth >= 0)
+            choice.maxDepth = depth;
+    }
+    choice.sitemaps = OptionalBool(setting::kReadSiteSitemaps).value_or(false);
+    choice.saveFolder = OptionalString(setting::kReadSiteFolder).value_or("");
+    return choice;
+}
+
+void Settings::SetSiteReading(const SiteReadingChoice& choice) {
+    store_.WriteString(setting::kReadSiteUrl, choice.url);
+    store_.WriteInteger(setting::kReadSitePages, choice.maxPages);
+    store_.WriteInteger(setting::kReadSiteDepth, choice.maxDepth.value_or(-1));
+    store_.WriteBool(setting::kReadSiteSitemaps, choice.sitemaps);
+    store_.WriteString(setting::kReadSiteFolder, choice.saveFolder);
+}
+
 Language ReadStoredLanguage() {
     return Settings().InterfaceLanguage();
 }

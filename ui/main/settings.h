@@ -25,6 +25,17 @@ struct AnalysisOptions {
     void ApplyTo(RunRequest& request) const;
 };
 
+// What the site reading's dialog asks for, as stored.
+struct SiteReadingChoice {
+    static constexpr int kDefaultMaxPages = 10000;
+    std::string url{};
+    int maxPages = kDefaultMaxPages;
+    std::optional<int> maxDepth{};  // none: any
+    bool sitemaps = false;
+    std::string saveFolder{};  // empty: a new folder in the cache
+    bool operator==(const SiteReadingChoice&) const = default;
+};
+
 // The program's settings by meaning, over one opened key of the store. It
 // reads the key once, when it is made; each setter writes the store at once.
 // A reader gives nothing when the value is not stored. Errors are the
@@ -56,6 +67,10 @@ class Settings {
     // Each option off when its value is absent.
     AnalysisOptions StoredAnalysisOptions() const;
     void SetAnalysisOptions(const AnalysisOptions& options);
+
+    // The defaults where a value is absent.
+    SiteReadingChoice StoredSiteReading() const;
+    void SetSiteReading(const SiteReadingChoice& choice);
 
     // Russian when no language is stored.
     Language InterfaceLanguage() const;

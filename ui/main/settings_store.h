@@ -34,6 +34,15 @@ inline constexpr const char* kByField = "ByField";
 inline constexpr const char* kStopWords = "StopWords";
 // Boolean: count only each page's main content (in the Unicode reading).
 inline constexpr const char* kMainContent = "MainContent";
+// The last site read and its limits, each absent until a site is read: the
+// address, the most pages, the link depth (negative: any), sitemaps followed
+// (boolean) and the folder chosen for the pages (empty: a new one in the
+// cache).
+inline constexpr const char* kReadSiteUrl = "ReadSiteURL";
+inline constexpr const char* kReadSitePages = "ReadSitePages";
+inline constexpr const char* kReadSiteDepth = "ReadSiteDepth";
+inline constexpr const char* kReadSiteSitemaps = "ReadSiteSitemaps";
+inline constexpr const char* kReadSiteFolder = "ReadSiteFolder";
 }  // namespace setting
 
 // An accessor of the program's key in the per-user settings file

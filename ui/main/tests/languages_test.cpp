@@ -6,6 +6,7 @@ using lexoscope::DroppedFragments;
 using lexoscope::ui::DroppedStatusText;
 using lexoscope::ui::Language;
 using lexoscope::ui::NoMainContentStatusText;
+using lexoscope::ui::SiteReadStatusText;
 
 class LanguagesTest : public QObject {
     Q_OBJECT
@@ -79,6 +80,42 @@ class LanguagesTest : public QObject {
         QFETCH(qint64, pages);
         QFETCH(QString, shown);
         QCOMPARE(NoMainContentStatusText(language, pages), shown);
+    }
+
+    void the_site_status_counts_pages_in_each_language_s_plural_data() {
+        QTest::addColumn<Language>("language");
+        QTest::addColumn<qint64>("saved");
+        QTest::addColumn<qint64>("stopped");
+        QTest::addColumn<bool>("cancelled");
+        QTest::addColumn<QString>("shown");
+        const auto ru = Language::Russian;
+        const auto en = Language::English;
+        QTest::newRow("ru one, none stopped")
+            << ru << 1LL << 0LL << false << "Сайт example.org: прочитана 1 страница";
+        QTest::newRow("ru few, one stopped")
+            << ru << 3LL << 1LL << false << "Сайт example.org: прочитаны 3 страницы, остановлена 1";
+        QTest::newRow("ru many, few stopped, cancelled")
+            << ru << 25LL << 22LL << true
+            << "Сайт example.org: прочитано 25 страниц, остановлены 22, чтение прервано";
+        QTest::newRow("ru 11 is many, 21 is one")
+            << ru << 11LL << 21LL << false
+            << "Сайт example.org: прочитано 11 страниц, остановлена 21";
+        QTest::newRow("ru none, cancelled")
+            << ru << 0LL << 0LL << true << "Сайт example.org: прочитано 0 страниц, чтение прервано";
+        QTest::newRow("en one") << en << 1LL << 0LL << false << "Read 1 page from example.org";
+        QTest::newRow("en many, stopped")
+            << en << 10000LL << 2LL << false << "Read 10,000 pages from example.org, 2 stopped";
+        QTest::newRow("en cancelled")
+            << en << 21LL << 0LL << true << "Read 21 pages from example.org, cancelled";
+    }
+
+    void the_site_status_counts_pages_in_each_language_s_plural() {
+        QFETCH(Language, language);
+        QFETCH(qint64, saved);
+        QFETCH(qint64, stopped);
+        QFETCH(bool, cancelled);
+        QFETCH(QString, shown);
+        QCOMPARE(SiteReadStatusText(language, "example.org", saved, stopped, cancelled), shown);
     }
 };
 
