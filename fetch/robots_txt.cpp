@@ -11,10 +11,6 @@ namespace lexoscope::fetch {
 
 namespace {
 
-// A longer Crawl-delay is read as this one: a site that asks for minutes
-// between requests is still read, slowly.
-constexpr double kMaxCrawlDelaySeconds = 60;
-
 bool IsSpace(char c) {
     return c == ' ' || c == '\t' || c == '\v' || c == '\f';
 }
@@ -51,7 +47,9 @@ std::string_view ProductPart(std::string_view value) {
 }
 
 // A rule's path in the form it is compared in: escapes as in a Url, runs of
-// "*" as one, and a "$" that does not end the pattern meant literally.
+// "*" as one, and a "$" that does not end the pattern meant literally. A
+// path written without its leading "/" is given one: what its writer meant
+// to keep crawlers from is kept from them.
 std::string PatternOf(std::string_view value) {
     std::string escaped = NormalizeEscapes(value);
     if (escaped.front() != '/' && escaped.front() != '*') {

@@ -25,7 +25,9 @@ class RobotsRules {
     // Whether the path (with "?query" when there is one) may be fetched.
     // "/robots.txt" itself is always allowed.
     bool Allows(std::string_view pathAndQuery) const;
-    // The group's Crawl-delay in seconds, when it gives a valid one.
+    // The group's Crawl-delay in seconds, when it gives a valid one (a
+    // number, not below zero); a longer one than kMaxCrawlDelaySeconds reads
+    // as that, so a site that asks for minutes is still read, slowly.
     std::optional<double> CrawlDelay() const { return crawlDelay_; }
     // Every Sitemap: line of the file, whatever group it stands in.
     const std::vector<std::string>& Sitemaps() const { return sitemaps_; }
@@ -42,5 +44,6 @@ class RobotsRules {
 };
 
 inline constexpr std::size_t kMaxRobotsSize = 500 * 1024;
+inline constexpr double kMaxCrawlDelaySeconds = 60;
 
 }  // namespace lexoscope::fetch

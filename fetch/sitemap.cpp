@@ -141,6 +141,9 @@ struct ParserDeleter {
 // predefined entities and character references are read, and nested
 // entity definitions cost nothing.
 void ReadXml(std::string_view text, SitemapEntries& entries) {
+    // libxml2's global tables, set up once before any thread parses.
+    static const bool initialized = (xmlInitParser(), true);
+    (void)initialized;
     xmlSAXHandler handler{};
     handler.initialized = XML_SAX2_MAGIC;
     handler.startElementNs = OnStart;

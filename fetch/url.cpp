@@ -2,6 +2,7 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 
@@ -65,9 +66,10 @@ bool IsSchemeChar(char c) {
 
 // The text as a browser reads an href: without the fragment, without
 // surrounding spaces and control characters, without tabs and line breaks
-// inside, a backslash before the query read as "/", and what follows the
-// host escaped (the host stays as written, for curl to turn to punycode).
-std::string Prepare(std::string_view text) {
+// inside, a backslash before the query read as "/", "//" before the host of
+// an http URL however many slashes it has, and what follows the host
+// escaped (the host stays as written, for curl to check).
+std::string Prepare(std::string_view text, const Url* base) {
     while (!text.empty() && static_cast<unsigned char>(text.front()) <= 0x20) {
         text.remove_prefix(1);
     }
@@ -88,16 +90,33 @@ std::string Prepare(std::string_view text) {
             cleaned[i] = '/';
         }
     }
-    std::size_t start = 0;
-    while (start < cleaned.size() && IsSchemeChar(cleaned[start])) {
-        ++start;
+    std::size_t colon = 0;
+    while (colon < cleaned.size() && IsSchemeChar(cleaned[colon])) {
+        ++colon;
     }
-    start = start > 0 && start < cleaned.size() && cleaned[start] == ':' ? start + 1 : 0;
-    if (cleaned.compare(start, 2, "//") == 0) {
-        start = cleaned.find_first_of("/?", start + 2);
-        if (start == std::string::npos) {
-            return cleaned;
+    std::string scheme;
+    if (colon > 0 && colon < cleaned.size() && cleaned[colon] == ':') {
+        for (std::size_t i = 0; i < colon; ++i) {
+            scheme += AsciiLower(cleaned[i]);
         }
+    }
+    const bool special = scheme == "http" || scheme == "https";
+    std::size_t start = scheme.empty() ? 0 : colon + 1;
+    const bool twoSlashes = cleaned.compare(start, 2, "//") == 0;
+    if (special && !twoSlashes && base != nullptr && base->scheme == scheme) {
+        // "http:page" against an http base is relative, as in a browser.
+        cleaned.erase(0, start);
+        start = 0;
+    } else if (special || (scheme.empty() && twoSlashes)) {
+        // Any number of slashes starts the host of an http URL.
+        std::size_t host = start;
+        while (host < cleaned.size() && cleaned[host] == '/') {
+            ++host;
+        }
+        const std::size_t end = std::min(cleaned.find_first_of("/?", host), cleaned.size());
+        const std::string authority = cleaned.substr(host, end - host);
+        cleaned = cleaned.substr(0, start) + "//" + authority + cleaned.substr(end);
+        start += 2 + authority.size();
     }
     return cleaned.substr(0, start) + NormalizeEscapes(std::string_view(cleaned).substr(start));
 }
@@ -180,7 +199,7 @@ std::optional<Url> ParseUrl(std::string_view text, const Url* base) {
         curl_url_set(handle.get(), CURLUPART_URL, base->Text().c_str(), 0) != CURLUE_OK) {
         return std::nullopt;
     }
-    const std::string prepared = Prepare(text);
+    const std::string prepared = Prepare(text, base);
     if (prepared.empty() && base == nullptr) {
         return std::nullopt;
     }
@@ -200,18 +219,19 @@ std::optional<Url> ParseUrl(std::string_view text, const Url* base) {
     if (url.scheme != "http" && url.scheme != "https") {
         return std::nullopt;
     }
-    // libcurl converts a non-ASCII host with the process's locale; where it
-    // cannot, the host stays as written.
-    auto host = Part(handle.get(), CURLUPART_HOST, CURLU_PUNYCODE);
-    if (!host) {
-        host = Part(handle.get(), CURLUPART_HOST);
-    }
+    // A non-ASCII host stays as written: libcurl 7.88 turns it to punycode
+    // only in a UTF-8 locale, and leaks when it cannot.
+    const auto host = Part(handle.get(), CURLUPART_HOST);
     const auto port = Part(handle.get(), CURLUPART_PORT, CURLU_DEFAULT_PORT);
     const auto path = Part(handle.get(), CURLUPART_PATH);
     if (!host || host->empty() || !port || !path) {
         return std::nullopt;
     }
     for (const char c : *host) {
+        // An escaped host is refused: it would be read another way again.
+        if (c == '%' || static_cast<unsigned char>(c) <= 0x20 || c == 0x7F) {
+            return std::nullopt;
+        }
         url.host += AsciiLower(c);
     }
     url.port = std::atoi(port->c_str());

@@ -30,9 +30,8 @@ struct Url {
 // text over kMaxUrlSize bytes.
 //
 // A user:password part is dropped: the fetcher never sends credentials, and
-// the page is the same one without them. A non-ASCII host is given in its
-// punycode (xn--) form where libcurl can convert it (in a UTF-8 locale),
-// else as written.
+// the page is the same one without them. A non-ASCII host stays as written
+// (its ASCII letters in lower case), not in its punycode form.
 std::optional<Url> ParseUrl(std::string_view text, const Url* base = nullptr);
 inline constexpr std::size_t kMaxUrlSize = 8192;
 

@@ -1,6 +1,5 @@
 #include "fetch/url.h"
 
-#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -47,7 +46,10 @@ TEST_P(ParseUrlTest, GivesTheOneForm) {
 // an empty path made "/", credentials dropped, IPv6 hosts in brackets.
 INSTANTIATE_TEST_SUITE_P(
     Absolute, ParseUrlTest,
-    ::testing::Values(UrlCase{"", "HTTP://WWW.Example.COM", "http://www.example.com/"},
+    ::testing::Values(UrlCase{"", "http:/example.com/a", "http://example.com/a"},
+                      UrlCase{"", "http://ex%61mple.com/", "http://example.com/"},
+                      UrlCase{"", "HTTPS:///example.com", "https://example.com/"},
+                      UrlCase{"", "HTTP://WWW.Example.COM", "http://www.example.com/"},
                       UrlCase{"", "http://example.com:80/a", "http://example.com/a"},
                       UrlCase{"", "https://example.com:443/a", "https://example.com/a"},
                       UrlCase{"", "https://example.com:80/a", "https://example.com:80/a"},
@@ -101,7 +103,8 @@ INSTANTIATE_TEST_SUITE_P(
                       UrlCase{"http://example.com/", "javascript:alert(1)", ""},
                       UrlCase{"http://example.com/", "data:text/html,<p>", ""},
                       UrlCase{"", "example.com/a", ""}, UrlCase{"", "", ""},
-                      UrlCase{"", "http://", ""}, UrlCase{"", "http://example.com:99999/", ""},
+                      UrlCase{"", "http://", ""}, UrlCase{"", "http:\x7F\xFF/", ""},
+                      UrlCase{"", "http://example.com:99999/", ""},
                       UrlCase{"", "http://example.com/" + std::string(kMaxUrlSize, 'a'), ""},
                       UrlCase{"", "http://example.com/" + std::string(kMaxUrlSize / 2, ' ') + "a",
                               ""}));
@@ -126,11 +129,11 @@ TEST(Url, GivesItsParts) {
     EXPECT_EQ(plain->PathAndQuery(), "/");
 }
 
-// In punycode where the locale lets libcurl convert it, else as written.
-TEST(Url, TakesANonAsciiHost) {
-    const std::optional<Url> url = ParseUrl("http://m\xC3\xBCnchen.de/a");
+// As written, only its ASCII letters in lower case.
+TEST(Url, KeepsANonAsciiHostAsWritten) {
+    const std::optional<Url> url = ParseUrl("http://M\xC3\xBCnchen.DE/a");
     ASSERT_TRUE(url.has_value());
-    EXPECT_THAT(url->host, ::testing::AnyOf("xn--mnchen-3ya.de", "m\xC3\xBCnchen.de"));
+    EXPECT_EQ(url->host, "m\xC3\xBCnchen.de");
     EXPECT_EQ(ParseUrl(url->Text())->Text(), url->Text());
 }
 
