@@ -114,16 +114,19 @@ bool WriteNewFile(const std::string& path, std::string_view bytes) {
     if (slash != std::string::npos) {
         struct stat status {};
         const std::string parent = path.substr(0, slash);
-        if (stat(parent.c_str(), &status) == 0 && !S_ISDIR(status.st_mode)) {
-            return false;
-        }
-        try {
-            MakeFolders(parent);
-        } catch (const Error&) {
-            if (errno == ENOTDIR || errno == EEXIST) {
+        if (stat(parent.c_str(), &status) == 0) {
+            if (!S_ISDIR(status.st_mode)) {
                 return false;
             }
-            throw;
+        } else {
+            try {
+                MakeFolders(parent);
+            } catch (const Error&) {
+                if (errno == ENOTDIR || errno == EEXIST) {
+                    return false;
+                }
+                throw;
+            }
         }
     }
     const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
