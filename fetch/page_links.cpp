@@ -43,10 +43,20 @@ bool ListHas(std::string_view list, std::string_view separators, std::string_vie
     return false;
 }
 
+bool StartsAsPath(std::string_view href) {
+    if (href.empty()) {
+        return false;
+    }
+    const char c = href.front();
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '/' ||
+           c == '.' || c == '_' || c == '~' || c == '%' || c == '-';
+}
+
 class LinkReader {
   public:
-    LinkReader(std::string_view page, const Url& pageUrl, std::string_view productToken)
-        : tokenizer_(page), base_(pageUrl), productToken_(productToken) {}
+    LinkReader(std::string_view page, const Url& pageUrl, std::string_view productToken,
+               LinkCache* cache)
+        : tokenizer_(page), base_(pageUrl), productToken_(productToken), cache_(cache) {}
 
     PageLinks Run() {
         for (const Token* token = &tokenizer_.Next(); token->kind != Token::Kind::End;
@@ -67,8 +77,16 @@ class LinkReader {
         }
         if (!result_.nofollow) {
             std::unordered_set<std::string> seen;
+            // A reference that starts as a path does resolves against the
+            // base's folder alone; any other (empty, a query, a fragment, one
+            // the parser trims first) against all of it.
+            const std::string whole = base_.Text();
+            const std::string folder = base_.scheme + "://" + base_.HostKey() +
+                                       base_.path.substr(0, base_.path.rfind('/') + 1);
             for (const std::string& href : hrefs_) {
-                auto url = ParseUrl(href, &base_);
+                auto url = cache_ != nullptr
+                               ? cache_->Resolve(href, base_, StartsAsPath(href) ? folder : whole)
+                               : ParseUrl(href, &base_);
                 if (url && seen.insert(url->Text()).second) {
                     result_.links.push_back(std::move(*url));
                     if (result_.links.size() == kMaxLinks) {
@@ -134,6 +152,7 @@ class LinkReader {
     Tokenizer tokenizer_;
     Url base_;
     std::string_view productToken_;
+    LinkCache* cache_;
     bool sawBase_ = false;
     int foreignDepth_ = 0;
     // The hrefs of <a> and <area> as written, each once, in page order.
@@ -145,9 +164,26 @@ class LinkReader {
 
 }  // namespace
 
+std::optional<Url> LinkCache::Resolve(std::string_view href, const Url& base,
+                                      std::string_view baseKey) {
+    // The fragment is dropped from every URL, so links to the parts of one
+    // page are one link.
+    href = href.substr(0, href.find('#'));
+    key_.assign(baseKey);
+    key_ += '\n';
+    key_ += href;
+    if (const auto found = resolved_.find(key_); found != resolved_.end()) {
+        return found->second;
+    }
+    if (resolved_.size() >= kMaxEntries) {
+        resolved_.clear();
+    }
+    return resolved_.emplace(key_, ParseUrl(href, &base)).first->second;
+}
+
 PageLinks ReadPageLinks(std::string_view utf8Page, const Url& pageUrl,
-                        std::string_view productToken) {
-    return LinkReader(utf8Page, pageUrl, productToken).Run();
+                        std::string_view productToken, LinkCache* cache) {
+    return LinkReader(utf8Page, pageUrl, productToken, cache).Run();
 }
 
 }  // namespace lexoscope::fetch

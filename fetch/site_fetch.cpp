@@ -151,6 +151,7 @@ class SiteFetch {
     std::unordered_map<std::uint64_t, Job> running_;
     std::unordered_set<std::string> seen_;
     std::unordered_map<std::string, std::size_t> pathCounts_;
+    LinkCache links_;
     std::unordered_map<std::size_t, std::string> bodies_;  // hash of a saved body: its URL
     std::size_t sitemaps_ = 0;
     std::int64_t pagesTaken_ = 0;  // pages answered or under way, for maxPages
@@ -407,7 +408,7 @@ void SiteFetch::HandlePage(Job& job, HttpAnswer& answer) {
         note = "unknown charset " + headerCharset;
     }
     const PageLinks links =
-        ReadPageLinks(DecodePage(bytes, codePage_).text, job.url, request_.productToken);
+        ReadPageLinks(DecodePage(bytes, codePage_).text, job.url, request_.productToken, &links_);
     bool noindex = links.noindex;
     bool nofollow = links.nofollow;
     ReadRobotsTag(answer.robotsTag, request_.productToken, noindex, nofollow);

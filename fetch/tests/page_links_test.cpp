@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -117,6 +118,82 @@ TEST(ReadPageLinks, KeepsAtMostAHundredThousandLinks) {
     const PageLinks found = ReadPageLinks(page, *ParseUrl("http://example.com/"), "Lexoscope");
     ASSERT_EQ(found.links.size(), 100000u);
     EXPECT_EQ(found.links.back().Text(), "http://example.com/99999");
+}
+
+// The cache gives what the parser gives: each href against each base, with
+// pages of one folder, of other folders, other queries and other hosts
+// sharing one cache, in both orders.
+TEST(ReadPageLinks, ResolvesTheSameWithTheCache) {
+    const Strings bases = {"https://example.com/dir/page.html?q=1",
+                           "https://example.com/dir/other.html",
+                           "https://example.com/dir/page.html?q=2",
+                           "https://example.com/dir/",
+                           "https://example.com/",
+                           "https://example.com/dir/sub/deeper.html",
+                           "http://example.com/dir/page.html",
+                           "https://example.com:8443/dir/page.html",
+                           "https://other.org/dir/page.html"};
+    const Strings hrefs = {"a.html",
+                           "./a.html",
+                           "../a.html",
+                           "../../../x",
+                           "/abs",
+                           "//cdn.org/x",
+                           "?p=2",
+                           "#top",
+                           "",
+                           " ",
+                           "\t?p=3",
+                           "\x01?x",
+                           " a.html ",
+                           "sub/../b",
+                           "%2e%2e/c",
+                           "a b.html",
+                           "http:page",
+                           "https:page",
+                           "HTTP://Example.COM/Up",
+                           "mailto:x@y",
+                           "javascript:void(0)",
+                           "a.html#frag",
+                           "a.html?x=1#f",
+                           ".",
+                           "..",
+                           "~user/",
+                           "-x",
+                           "_y",
+                           "q?",
+                           "\\win\\path",
+                           "http://[::1]:80/x",
+                           "a\tb",
+                           "%41%42"};
+    std::string page;
+    for (const std::string& href : hrefs) {
+        page += "<a href=\"" + href + "\">x</a>";
+    }
+    for (const bool reversed : {false, true}) {
+        LinkCache cache;
+        Strings order = bases;
+        if (reversed) {
+            std::reverse(order.begin(), order.end());
+        }
+        for (const std::string& base : order) {
+            const Url pageUrl = *ParseUrl(base);
+            const PageLinks plain = ReadPageLinks(page, pageUrl, "Lexoscope");
+            const PageLinks cached = ReadPageLinks(page, pageUrl, "Lexoscope", &cache);
+            ASSERT_EQ(cached.links.size(), plain.links.size()) << base;
+            for (std::size_t i = 0; i < plain.links.size(); ++i) {
+                EXPECT_EQ(cached.links[i].Text(), plain.links[i].Text()) << base;
+            }
+            // With <base href> the page's own base is the one that counts.
+            const std::string withBase = "<base href=\"/elsewhere/x.html\">" + page;
+            const PageLinks plainBase = ReadPageLinks(withBase, pageUrl, "Lexoscope");
+            const PageLinks cachedBase = ReadPageLinks(withBase, pageUrl, "Lexoscope", &cache);
+            ASSERT_EQ(cachedBase.links.size(), plainBase.links.size()) << base;
+            for (std::size_t i = 0; i < plainBase.links.size(); ++i) {
+                EXPECT_EQ(cachedBase.links[i].Text(), plainBase.links[i].Text()) << base;
+            }
+        }
+    }
 }
 
 }  // namespace
