@@ -12,6 +12,7 @@
 #include "core/reading/unicode_decoding.h"
 #include "core/text/codepage.h"
 #include "core/text/error.h"
+#include "core/text/unicode_text.h"
 #include "fetch/http_transfers.h"
 #include "fetch/page_links.h"
 #include "fetch/robots_txt.h"
@@ -407,8 +408,18 @@ void SiteFetch::HandlePage(Job& job, HttpAnswer& answer) {
         !bytes.starts_with("\xFF\xFE") && !bytes.starts_with("\xFE\xFF")) {
         note = "unknown charset " + headerCharset;
     }
-    const PageLinks links =
-        ReadPageLinks(DecodePage(bytes, codePage_).text, job.url, request_.productToken, &links_);
+    // Well-formed UTF-8 is read as it is (with or without a mark before it);
+    // other pages are decoded as the Unicode reading decodes them.
+    std::string_view utf8 = bytes;
+    if (utf8.starts_with("\xEF\xBB\xBF")) {
+        utf8.remove_prefix(3);
+    }
+    std::string decoded;
+    if (!IsValidUtf8(utf8) || utf8.find('\0') != std::string_view::npos) {
+        decoded = DecodePage(bytes, codePage_).text;
+        utf8 = decoded;
+    }
+    const PageLinks links = ReadPageLinks(utf8, job.url, request_.productToken, &links_);
     bool noindex = links.noindex;
     bool nofollow = links.nofollow;
     ReadRobotsTag(answer.robotsTag, request_.productToken, noindex, nofollow);
