@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -337,6 +338,10 @@ void TestSiteServer::SetAnswerDelay(std::chrono::milliseconds delay) {
 }
 
 void TestSiteServer::Start() {
+    // libcurl takes a proxy from the environment, as the fetch should; the
+    // requests of the tests go to this server alone, never through one.
+    setenv("no_proxy", "127.0.0.1,localhost,::1", 1);
+    setenv("NO_PROXY", "127.0.0.1,localhost,::1", 1);
     State& state = *state_;
     httplib::Server& server = state.server;
     // Enough threads that the server never limits how many requests overlap.
