@@ -109,6 +109,9 @@ class SiteFetchTest : public ::testing::Test {
         }
         return nullptr;
     }
+    // The row points into the list: a list that is gone with the statement
+    // would leave it dangling.
+    static const ListedUrl* Listed(std::vector<ListedUrl>&& rows, const std::string& url) = delete;
 
     // Every page file below folder (relative names), the site list left out.
     static std::vector<std::string> SavedFiles(const fs::path& folder) {

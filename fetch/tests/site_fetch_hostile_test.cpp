@@ -55,7 +55,8 @@ TEST_F(SiteFetchTest, EachBadPageStopsAloneWithOneLine) {
         EXPECT_EQ(result.pagesFailed, 1);
         ASSERT_EQ(stopped_.size(), 1u) << StoppedLines();
         EXPECT_NE(stopped_[0].find(server.Url("/bad")), std::string::npos) << stopped_[0];
-        const ListedUrl* row = Listed(SiteList(request), server.Url("/bad"));
+        const std::vector<ListedUrl> list = SiteList(request);
+        const ListedUrl* row = Listed(list, server.Url("/bad"));
         ASSERT_NE(row, nullptr);
         EXPECT_EQ(row->file, "");
         // Redirects end at the limit; retries at theirs.
