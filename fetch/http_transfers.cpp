@@ -9,6 +9,7 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "core/html/ascii.h"
 #include "core/text/error.h"
 
 namespace lexoscope::fetch {
@@ -22,24 +23,6 @@ struct Transfer {
     bool tooLarge = false;
     char error[CURL_ERROR_SIZE] = {};
 };
-
-std::string_view Trimmed(std::string_view text) {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) {
-        text.remove_prefix(1);
-    }
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r' ||
-                             text.back() == '\n')) {
-        text.remove_suffix(1);
-    }
-    return text;
-}
-
-bool SameName(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) ==
-                      std::tolower(static_cast<unsigned char>(y));
-           });
-}
 
 // The headers of the answer; a status line starts a new answer (an interim
 // 1xx one, say), so only the last answer's headers stay.
@@ -58,15 +41,15 @@ std::size_t OnHeader(char* data, std::size_t size, std::size_t count, void* user
     if (colon == std::string_view::npos) {
         return line.size();
     }
-    const std::string_view name = Trimmed(line.substr(0, colon));
-    const std::string_view value = Trimmed(line.substr(colon + 1));
-    if (SameName(name, "content-type")) {
+    const std::string name = html::AsciiLower(html::TrimAsciiSpace(line.substr(0, colon)));
+    const std::string_view value = html::TrimAsciiSpace(line.substr(colon + 1));
+    if (name == "content-type") {
         answer.contentType = value;
-    } else if (SameName(name, "location")) {
+    } else if (name == "location") {
         answer.location = value;
-    } else if (SameName(name, "retry-after")) {
+    } else if (name == "retry-after") {
         answer.retryAfter = value;
-    } else if (SameName(name, "x-robots-tag")) {
+    } else if (name == "x-robots-tag") {
         if (!answer.robotsTag.empty()) {
             answer.robotsTag += ", ";
         }

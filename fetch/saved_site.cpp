@@ -49,16 +49,6 @@ std::string HashName(std::string_view text) {
     return name;
 }
 
-std::string_view Trimmed(std::string_view text) {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) {
-        text.remove_prefix(1);
-    }
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) {
-        text.remove_suffix(1);
-    }
-    return text;
-}
-
 std::string_view Extension(PageKind kind) {
     return kind == PageKind::Xml ? ".xml" : ".html";
 }
@@ -167,46 +157,6 @@ std::string Cleaned(std::string_view value) {
 }
 
 }  // namespace
-
-PageKind PageKindOf(std::string_view contentType, std::string_view body) {
-    const std::string type = Lowered(Trimmed(contentType.substr(0, contentType.find(';'))));
-    if (type == "text/html" || type == "application/xhtml+xml") {
-        return PageKind::Html;
-    }
-    if (type == "text/xml" || type == "application/xml" ||
-        (type.starts_with("application/") && type.ends_with("+xml"))) {
-        return PageKind::Xml;
-    }
-    if (type.empty()) {
-        // No type named: markup is taken for a page, as a browser sniffs it.
-        const std::size_t first = body.find_first_not_of(" \t\r\n");
-        if (first != std::string_view::npos && body[first] == '<') {
-            return body.substr(first).starts_with("<?xml") ? PageKind::Xml : PageKind::Html;
-        }
-    }
-    return PageKind::Other;
-}
-
-std::string CharsetOf(std::string_view contentType) {
-    std::size_t at = contentType.find(';');
-    while (at != std::string_view::npos) {
-        std::string_view parameter = contentType.substr(at + 1);
-        const std::size_t end = parameter.find(';');
-        parameter = Trimmed(parameter.substr(0, end));
-        at = end == std::string_view::npos ? end : at + 1 + end;
-        const std::size_t equals = parameter.find('=');
-        if (equals == std::string_view::npos ||
-            Lowered(Trimmed(parameter.substr(0, equals))) != "charset") {
-            continue;
-        }
-        std::string_view value = Trimmed(parameter.substr(equals + 1));
-        if (value.size() >= 2 && value.front() == '"' && value.back() == '"') {
-            value = value.substr(1, value.size() - 2);
-        }
-        return std::string(value);
-    }
-    return {};
-}
 
 std::string SavedBytes(std::string_view body, std::string_view headerCharset,
                        std::string* recorded) {

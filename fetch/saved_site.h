@@ -4,16 +4,10 @@
 #include <string>
 #include <string_view>
 
+#include "fetch/answer_headers.h"
 #include "fetch/url.h"
 
 namespace lexoscope::fetch {
-
-// What a page's Content-Type makes of it: a page kept as HTML or as XML, or
-// something that is not kept.
-enum class PageKind { Html, Xml, Other };
-PageKind PageKindOf(std::string_view contentType, std::string_view body);
-// The charset parameter of a Content-Type, unquoted; empty: none.
-std::string CharsetOf(std::string_view contentType);
 
 // The bytes saved for a page: the body with the charset the HTTP header
 // named recorded at its start, where both readings look first: a

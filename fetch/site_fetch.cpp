@@ -9,10 +9,12 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "core/html/ascii.h"
 #include "core/reading/unicode_decoding.h"
 #include "core/text/codepage.h"
 #include "core/text/error.h"
 #include "core/text/unicode_text.h"
+#include "fetch/answer_headers.h"
 #include "fetch/http_transfers.h"
 #include "fetch/page_links.h"
 #include "fetch/robots_txt.h"
@@ -31,7 +33,6 @@ constexpr int kMaxRedirects = 10;
 constexpr int kMaxRobotsRedirects = 5;  // as RFC 9309 asks at least
 constexpr std::size_t kMaxSitemaps = 1000;
 constexpr milliseconds kDefaultDelay{250};
-constexpr milliseconds kMaxRetryWait{120'000};
 constexpr milliseconds kProgressEvery{100};
 
 enum class JobKind { Robots, Sitemap, Page };
@@ -58,55 +59,6 @@ struct Host {
     Clock::time_point nextStart{};
     milliseconds delay = kDefaultDelay;
 };
-
-std::string Lowered(std::string_view text) {
-    std::string lowered(text);
-    std::transform(lowered.begin(), lowered.end(), lowered.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return lowered;
-}
-
-std::string_view Trimmed(std::string_view text) {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) {
-        text.remove_prefix(1);
-    }
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) {
-        text.remove_suffix(1);
-    }
-    return text;
-}
-
-// The X-Robots-Tag rules for this crawler: bare ones, and those after
-// "<product token>:".
-void ReadRobotsTag(std::string_view header, std::string_view token, bool& noindex, bool& nofollow) {
-    std::string_view forWhom;
-    std::size_t at = 0;
-    while (at <= header.size()) {
-        const std::size_t comma = header.find(',', at);
-        std::string_view part = Trimmed(header.substr(at, comma - at));
-        at = comma == std::string_view::npos ? header.size() + 1 : comma + 1;
-        const std::size_t colon = part.find(':');
-        if (colon != std::string_view::npos) {
-            forWhom = Trimmed(part.substr(0, colon));
-            part = Trimmed(part.substr(colon + 1));
-        }
-        if (!forWhom.empty() && Lowered(forWhom) != Lowered(token)) {
-            continue;
-        }
-        const std::string rule = Lowered(part);
-        noindex = noindex || rule == "noindex" || rule == "none";
-        nofollow = nofollow || rule == "nofollow" || rule == "none";
-    }
-}
-
-// Retry-After in seconds, or an HTTP date; else a backoff by attempt.
-milliseconds RetryWait(const std::string& retryAfter, int attempt) {
-    if (!retryAfter.empty() && retryAfter.find_first_not_of("0123456789") == std::string::npos &&
-        retryAfter.size() < 7) {
-        return std::min(milliseconds(std::stol(retryAfter) * 1000), kMaxRetryWait);
-    }
-    return std::min(milliseconds(1000L << std::min(attempt, 6)), kMaxRetryWait);
-}
 
 class SiteFetch {
   public:
@@ -164,12 +116,12 @@ class SiteFetch {
 };
 
 bool SiteFetch::HostAllowed(const Url& url) const {
-    const std::string host = Lowered(url.host);
-    if (host == Lowered(start_.host)) {
+    const std::string host = html::AsciiLower(url.host);
+    if (host == html::AsciiLower(start_.host)) {
         return true;
     }
     return std::any_of(request_.hosts.begin(), request_.hosts.end(),
-                       [&](const std::string& other) { return Lowered(other) == host; });
+                       [&](const std::string& other) { return html::AsciiLower(other) == host; });
 }
 
 void SiteFetch::Enqueue(Job job, bool first) {

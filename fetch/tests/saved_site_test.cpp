@@ -118,34 +118,6 @@ TEST(SavedBytesTest, RecordsTheHeadersCharsetWhereBothReadingsLookFirst) {
     }
 }
 
-TEST(ContentTypeTest, KeepsHtmlAndXmlAndReadsTheCharset) {
-    const struct {
-        std::string type;
-        std::string body;
-        PageKind kind;
-        std::string charset;
-    } cases[] = {
-        {"text/html", "", PageKind::Html, ""},
-        {"Text/HTML; charset=UTF-8", "", PageKind::Html, "UTF-8"},
-        {"text/html;charset=\"windows-1251\"", "", PageKind::Html, "windows-1251"},
-        {"text/html; foo=bar; Charset = koi8-r ", "", PageKind::Html, "koi8-r"},
-        {"application/xhtml+xml", "", PageKind::Html, ""},
-        {"application/xml", "", PageKind::Xml, ""},
-        {"text/xml; charset=utf-8", "", PageKind::Xml, "utf-8"},
-        {"application/atom+xml", "", PageKind::Xml, ""},
-        {"text/plain", "<p>a", PageKind::Other, ""},
-        {"image/png", "", PageKind::Other, ""},
-        {"application/json", "{}", PageKind::Other, ""},
-        {"", "  <!doctype html>", PageKind::Html, ""},
-        {"", "<?xml version=\"1.0\"?><a/>", PageKind::Xml, ""},
-        {"", "\x89PNG", PageKind::Other, ""},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(PageKindOf(c.type, c.body), c.kind) << c.type;
-        EXPECT_EQ(CharsetOf(c.type), c.charset) << c.type;
-    }
-}
-
 TEST(SavedSiteTest, SavesEachPageOnceUnderANameOfItsOwnAndListsIt) {
     testing::TempDir dir;
     const std::string folder = dir.Path() + "/site";
