@@ -164,7 +164,10 @@ void SiteFetch::Enqueue(Job job, bool first) {
         ++queued_;
     }
     if (first) {
-        host.waiting.insert(host.waiting.begin() + (host.robotsKnown ? 0 : 1), std::move(job));
+        // Before the rest, but after the robots.txt that has to come first.
+        const bool robotsFirst =
+            !host.waiting.empty() && host.waiting.front().kind == JobKind::Robots;
+        host.waiting.insert(host.waiting.begin() + (robotsFirst ? 1 : 0), std::move(job));
     } else {
         host.waiting.push_back(std::move(job));
     }
@@ -232,13 +235,26 @@ bool SiteFetch::Redirected(Job& job, const HttpAnswer& answer) {
         return false;
     }
     const int limit = job.kind == JobKind::Robots ? kMaxRobotsRedirects : kMaxRedirects;
-    if (job.redirects >= limit) {
-        Stopped(job, "more than " + std::to_string(limit) + " redirects", status);
-        return true;
-    }
     const std::optional<Url> target = ParseUrl(answer.location, &job.url);
-    if (!target) {
-        Stopped(job, "a redirect to no http(s) URL", status);
+    std::string why;
+    if (job.redirects >= limit) {
+        why = "more than " + std::to_string(limit) + " redirects";
+    } else if (!target) {
+        why = "a redirect to no http(s) URL";
+    } else if (target->Text() == job.url.Text()) {
+        why = "a redirect to itself";
+    }
+    if (!why.empty()) {
+        if (job.kind == JobKind::Robots) {
+            // A robots.txt that cannot be followed is one that is not there
+            // (RFC 9309): everything is allowed.
+            site_.List(job.url.Text(), status, "", "", "", "", why);
+            HttpAnswer unavailable;
+            unavailable.status = 404;
+            HandleRobots(job, hosts_[job.hostKey], unavailable);
+        } else {
+            Stopped(job, why, status);
+        }
         return true;
     }
     site_.List(job.url.Text(), status, "", "", "", "", "redirect to " + target->Text());

@@ -93,6 +93,40 @@ TEST_F(SiteFetchTest, FollowsAndRecordsRedirects) {
     EXPECT_EQ(Listed(list, server.Url("/new.html"))->status, "200");
 }
 
+// A redirect to itself stops its page at once; a robots.txt whose redirects
+// lead nowhere is one that is not there, so the site is read.
+TEST_F(SiteFetchTest, RedirectsThatLeadNowhere) {
+    for (const bool robotsLoops : {false, true}) {
+        TestSiteServer server;
+        server.Page("/", Html(LinksPage({"/self", "/kept.html"})));
+        server.Page("/self", SiteReply{302, "text/html", {}, {{"Location", "/self#again"}}});
+        server.Page("/kept.html", Html("<html><body><p>Kept</p></body></html>"));
+        if (robotsLoops) {
+            server.Page("/robots.txt",
+                        SiteReply{301, "text/plain", {}, {{"Location", "/robots.txt"}}});
+        } else {
+            // Six hops, one more than a robots.txt is followed.
+            for (int hop = 0; hop < 6; ++hop) {
+                server.Page(
+                    hop == 0 ? "/robots.txt" : "/r" + std::to_string(hop),
+                    SiteReply{
+                        302, "text/plain", {}, {{"Location", "/r" + std::to_string(hop + 1)}}});
+            }
+        }
+        server.Start();
+        stopped_.clear();
+        FetchRequest request = RequestFor(server, "/");
+        request.saveFolder = Folder(robotsLoops ? "robots loop" : "robots chain");
+        Fetch(request);
+
+        EXPECT_TRUE(fs::exists(HostFolder(request, server) / "kept.html")) << robotsLoops;
+        ExpectEachTargetOnce(server);
+        ASSERT_EQ(stopped_.size(), 1u) << StoppedLines();
+        EXPECT_NE(stopped_[0].find("/self: a redirect to itself"), std::string::npos)
+            << stopped_[0];
+    }
+}
+
 // 429 and 503 are tried again after Retry-After, then the page is kept.
 TEST_F(SiteFetchTest, RetriesBusyAnswers) {
     TestSiteServer server;
