@@ -253,7 +253,10 @@ void MainWindow::AddNoticeStatus(QStringList& parts) const {
                 .arg(CountText(language_, texts.withoutLanguagePages, lastWithoutLanguage_)));
     const bool listed = !items.empty();
     statusLabel_->setCursor(listed ? Qt::PointingHandCursor : Qt::ArrowCursor);
-    statusLabel_->setToolTip(listed ? Text(texts.clickForList) : QString());
+    // The line may be wider than its place: the tip holds it whole.
+    statusLabel_->setToolTip(listed ? parts.join(QStringLiteral("; ")) + QLatin1Char('\n') +
+                                          Text(texts.clickForList)
+                                    : QString());
 }
 
 void MainWindow::ConnectPassedOverList() {

@@ -187,6 +187,8 @@ class MainWindowProgressTest : public MainWindowFixture {
         window_->CountCheckedFiles();
         QCOMPARE(TableRows(), QStringList({"alpha=3"}));
         QCOMPARE(Status()->text(), checkedStatus);
+        // The line may not fit its place; its tip holds it whole.
+        QVERIFY(Status()->toolTip().startsWith(checkedStatus + "\n"));
         QCOMPARE(ClickStatusForList(), checkedList);
         QVERIFY(Boxes().isEmpty());
 
