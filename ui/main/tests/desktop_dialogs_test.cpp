@@ -207,13 +207,14 @@ class DesktopDialogsTest : public QObject {
             return int(QDialog::Rejected);
         });
         const QStringList english = SaveNameFilters(Language::English);
-        QCOMPARE(dialogs->ChooseSaveFile(&owner, english),
+        QCOMPARE(dialogs->ChooseSaveFile(&owner, {.nameFilters = english}),
                  std::optional<QString>(folder.path() + "/table.txt"));
         QCOMPARE(filters, english);
         QCOMPARE(filters.constFirst(), QString("Txt files (*.txt)"));
         QCOMPARE(filters.constLast(), QString("All files (*)"));
         QCOMPARE(suffix, QString("txt"));
-        QCOMPARE(dialogs->ChooseSaveFile(&owner, english), std::optional<QString>());
+        QCOMPARE(dialogs->ChooseSaveFile(&owner, {.nameFilters = english}),
+                 std::optional<QString>());
         QCOMPARE(startName, QString("table.txt"));
         QVERIFY(answers.AllUsed());
     }
@@ -264,8 +265,10 @@ class DesktopDialogsTest : public QObject {
                 save->selectFile(use.name);
                 return int(QDialog::Accepted);
             });
-            QCOMPARE(dialogs->ChooseSaveFile(&owner, filters).value_or("<cancelled>"),
-                     folder.path() + "/" + use.file);
+            QCOMPARE(
+                dialogs->ChooseSaveFile(&owner, {.nameFilters = filters, .language = use.language})
+                    .value_or("<cancelled>"),
+                folder.path() + "/" + use.file);
             QCOMPARE(offered, filters);
         }
         QVERIFY(answers.AllUsed());
