@@ -30,7 +30,6 @@ class DesktopDialogs : public UserDialogs {
         QFileDialog dialog(nullptr, title);
         dialog.setFileMode(QFileDialog::Directory);
         dialog.setOption(QFileDialog::ShowDirsOnly);
-        OfferRecentFolders(dialog, recentFolders);
         // The current folder is selected in its parent, so that accepting at
         // once keeps it; a folder that no longer exists selects nothing.
         const QFileInfo initial(QFile::decodeName(initialFolder.c_str()));
@@ -40,6 +39,7 @@ class DesktopDialogs : public UserDialogs {
         } else if (initial.isDir()) {
             dialog.setDirectory(initial.absoluteFilePath());
         }
+        const QList<QUrl> places = OfferRecentFolders(dialog, recentFolders);
         dialog.setAttribute(Qt::WA_ShowModal, false);
         int result = QDialog::Rejected;
         if (run_) {
@@ -51,6 +51,9 @@ class DesktopDialogs : public UserDialogs {
             loop.exec();
             result = dialog.result();
         }
+        // Qt keeps the sidebar for its next file dialog: without the recent
+        // folders, which are offered afresh each time.
+        dialog.setSidebarUrls(places);
         if (result != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
             return std::nullopt;
         }
@@ -119,10 +122,13 @@ class DesktopDialogs : public UserDialogs {
     }
 
     // The recent folders that still exist: in the list of places visited
-    // (the "Look in" box) and below the usual places of the sidebar.
-    static void OfferRecentFolders(QFileDialog& dialog, const std::vector<std::string>& folders) {
+    // (the "Look in" box) and below the usual places of the sidebar, which
+    // it returns.
+    static QList<QUrl> OfferRecentFolders(QFileDialog& dialog,
+                                          const std::vector<std::string>& folders) {
         QStringList history;
-        QList<QUrl> places = dialog.sidebarUrls();
+        const QList<QUrl> usual = dialog.sidebarUrls();
+        QList<QUrl> places = usual;
         for (const std::string& folder : folders) {
             const QFileInfo info(QFile::decodeName(folder.c_str()));
             if (!info.isDir())
@@ -134,6 +140,7 @@ class DesktopDialogs : public UserDialogs {
         }
         dialog.setHistory(history);
         dialog.setSidebarUrls(places);
+        return usual;
     }
 
     // A modal dialog: run by the test's runner, else in the dialog's own loop.
