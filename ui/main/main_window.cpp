@@ -268,6 +268,7 @@ void MainWindow::UncheckAll() {
 
 void MainWindow::ClearBuffers() {
     buffers_->Clear();
+    ApplyCodePageChoice();
     details_ = std::make_unique<RunDetails>();
     lastDropped_.reset();
     lastWithoutMainContent_ = 0;
@@ -314,6 +315,7 @@ void MainWindow::ShowDroppedStatus() {
         parts.append(DroppedStatusText(language_, *lastDropped_));
     if (lastWithoutMainContent_ > 0)
         parts.append(NoMainContentStatusText(language_, lastWithoutMainContent_));
+    AppendCodePageHint(parts);
     statusLabel_->setText(parts.join(QStringLiteral("; ")));
 }
 
@@ -325,9 +327,12 @@ void MainWindow::ShowAnalysisOptions() {
         // takes those its rules allow.
         AnalysisOptionsDialog dialog(Settings().StoredAnalysisOptions(), WindowRequest(true),
                                      language_, this);
+        OfferCodePages(dialog);
         dialogs_->RunModal(dialog);
-        if (dialog.result() == QDialog::Accepted)
+        if (dialog.result() == QDialog::Accepted) {
             Settings().SetAnalysisOptions(dialog.Chosen());
+            StoreCodePage(dialog);
+        }
     });
 }
 
