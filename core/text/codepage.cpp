@@ -82,9 +82,15 @@ CodePage::CodePage(CodePage&&) noexcept = default;
 CodePage& CodePage::operator=(CodePage&&) noexcept = default;
 CodePage::~CodePage() = default;
 
-std::string CodePage::DefaultName() {
-    const std::string locale = LocaleFromEnvironment();
-    const std::string language = locale.substr(0, locale.find_first_of("_.@"));
+std::string CodePage::EnvironmentLocale() {
+    return LocaleFromEnvironment();
+}
+
+std::optional<std::string> CodePage::NameForLocale(std::string_view locale) {
+    const std::string_view language = locale.substr(0, locale.find_first_of("_.@"));
+    if (language.empty() || language == "C" || language == "POSIX") {
+        return std::nullopt;
+    }
     for (const char* cyrillic : {"ru", "uk", "be", "bg", "sr"}) {
         if (language == cyrillic) {
             return "windows-1251";
@@ -93,8 +99,12 @@ std::string CodePage::DefaultName() {
     return "windows-1252";
 }
 
-CodePage CodePage::Open(const std::string& name) {
-    const std::string icuName = AllDigits(name) ? "windows-" + name : name;
+std::string CodePage::DefaultName() {
+    return NameForLocale(LocaleFromEnvironment()).value_or("windows-1252");
+}
+
+std::array<char16_t, 256> CodePage::CheckedByteTable(const std::string& name,
+                                                     const std::string& icuName) {
     UErrorCode status = U_ZERO_ERROR;
     UConverter* converter = ucnv_open(icuName.c_str(), &status);
     if (U_FAILURE(status) || converter == nullptr) {
@@ -106,10 +116,7 @@ CodePage CodePage::Open(const std::string& name) {
         ucnv_close(converter);
         throw Error("\"" + name + "\" is not a single-byte code page");
     }
-
-    CodePage page;
-    page.name_ = icuName;
-    page.toUnicode_ = BuildByteTable(converter);
+    const std::array<char16_t, 256> table = BuildByteTable(converter);
     ucnv_close(converter);
     // Markup, separators and the ignore list are read as ASCII bytes; a code
     // page that moves them (EBCDIC, ISO 646 variants) would give garbage. The
@@ -117,7 +124,7 @@ CodePage CodePage::Open(const std::string& name) {
     // 0x7F), which changes nothing the analysis looks at.
     const auto isControl = [](char16_t unit) { return unit < 0x20 || unit == 0x7F; };
     for (std::size_t byte = 0; byte < 0x80; ++byte) {
-        const char16_t unit = page.toUnicode_[byte];
+        const char16_t unit = table[byte];
         const bool keptInPlace = unit == byte;
         const bool swappedControl = isControl(static_cast<char16_t>(byte)) && isControl(unit) &&
                                     byte != 0 && byte != '\t' && byte != '\n' && byte != '\r';
@@ -125,6 +132,43 @@ CodePage CodePage::Open(const std::string& name) {
             throw Error("\"" + name + "\" is not an ASCII-compatible code page");
         }
     }
+    return table;
+}
+
+std::vector<std::string> CodePage::SingleByteNames() {
+    std::vector<std::string> names;
+    const int32_t count = ucnv_countAvailable();
+    for (int32_t i = 0; i < count; ++i) {
+        const char* canonical = ucnv_getAvailableName(i);
+        // The name a user knows it by: its MIME name ("windows-1251",
+        // "KOI8-R"), else its IANA or Windows one, else ICU's own.
+        const char* shown = nullptr;
+        for (const char* standard : {"MIME", "IANA", "WINDOWS"}) {
+            UErrorCode status = U_ZERO_ERROR;
+            shown = ucnv_getStandardName(canonical, standard, &status);
+            if (U_SUCCESS(status) && shown != nullptr) {
+                break;
+            }
+            shown = nullptr;
+        }
+        const std::string name = shown != nullptr ? shown : canonical;
+        try {
+            CheckedByteTable(name, name);
+        } catch (const Error&) {
+            continue;
+        }
+        names.push_back(name);
+    }
+    std::sort(names.begin(), names.end());
+    names.erase(std::unique(names.begin(), names.end()), names.end());
+    return names;
+}
+
+CodePage CodePage::Open(const std::string& name) {
+    const std::string icuName = AllDigits(name) ? "windows-" + name : name;
+    CodePage page;
+    page.name_ = icuName;
+    page.toUnicode_ = CheckedByteTable(name, icuName);
 
     page.fromUnicode_.assign(0x10000, kNoByte);
     for (int byte = 0; byte < 256; ++byte) {
@@ -134,7 +178,7 @@ CodePage CodePage::Open(const std::string& name) {
         }
     }
     const std::vector<short> direct = page.fromUnicode_;
-    status = U_ZERO_ERROR;
+    UErrorCode status = U_ZERO_ERROR;
     const icu::Normalizer2* nfkd = icu::Normalizer2::getNFKDInstance(status);
     if (U_FAILURE(status)) {
         throw Error("Unicode normalisation data is missing");

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,6 +24,14 @@ class CodePage {
     // windows-1251 for a Russian, Ukrainian, Belarusian, Bulgarian or Serbian
     // locale (LC_ALL, LC_CTYPE, LANG, the first that is set), else windows-1252.
     static std::string DefaultName();
+    // DefaultName's choice for a locale name such as "ru_RU.UTF-8"; none for
+    // a locale that names no language ("", "C", "POSIX", "C.UTF-8").
+    static std::optional<std::string> NameForLocale(std::string_view locale);
+    // The locale DefaultName reads: LC_ALL, LC_CTYPE, LANG, the first that is set.
+    static std::string EnvironmentLocale();
+    // The names of every code page Open accepts, sorted: one name each, the
+    // one it is best known by ("windows-1251", "ISO-8859-5", "KOI8-R").
+    static std::vector<std::string> SingleByteNames();
 
     const std::string& Name() const { return name_; }
 
@@ -53,6 +62,10 @@ class CodePage {
   private:
     CodePage() = default;
     struct Collator;
+    // The bytes of the code page icuName, checked as Open describes; name
+    // is the one the errors give.
+    static std::array<char16_t, 256> CheckedByteTable(const std::string& name,
+                                                      const std::string& icuName);
 
     std::string name_;
     std::array<char16_t, 256> toUnicode_{};

@@ -5,7 +5,9 @@
 namespace lexoscope::ui {
 
 // A label that works as a link: it reports a click, every pointer movement
-// over it and the pointer leaving it.
+// over it and the pointer leaving it. Tab reaches it (a click gives it no
+// focus, as a link's would not); with the focus it shows a focus frame, and
+// Space, Enter or Return click it.
 class ClickLabel : public QLabel {
     Q_OBJECT
   public:
@@ -20,6 +22,8 @@ class ClickLabel : public QLabel {
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 };
 
 }  // namespace lexoscope::ui

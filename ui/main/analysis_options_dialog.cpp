@@ -10,8 +10,11 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <functional>
+#include <vector>
 
+#include "core/text/codepage.h"
 #include "core/words/stop_words.h"
 
 namespace lexoscope::ui {
@@ -36,6 +39,10 @@ struct OptionsTexts {
     // Why an option cannot be chosen.
     const char* checkedFilesOnly;
     const char* notWithOthers;
+    // The code page of the classic reading: %1 is the system's.
+    const char* codePage;
+    const char* bySystem;
+    const char* codePageHint;
 };
 
 const OptionsTexts kRussian = {
@@ -57,6 +64,10 @@ const OptionsTexts kRussian = {
     "отмеченных языков",
     "Только при подсчёте по отмеченным файлам",
     "Не сочетается с выбранными параметрами",
+    "Кодовая страница:",
+    "как в системе (%1)",
+    "Кодировка страниц при снятом флажке «Юникод», а при установленном — страниц, "
+    "которые её не называют",
 };
 
 const OptionsTexts kEnglish = {
@@ -78,6 +89,10 @@ const OptionsTexts kEnglish = {
     "of the checked languages",
     "Only when counting the checked files",
     "Does not go with the options chosen",
+    "Code page:",
+    "by the system (%1)",
+    "The encoding of the pages when the Unicode box is off, and of the pages that "
+    "name none when it is on",
 };
 
 enum StopWordsChoice { kStopWordsOff, kStopWordsAuto, kStopWordsListed };
@@ -143,10 +158,15 @@ AnalysisOptionsDialog::AnalysisOptionsDialog(const AnalysisOptions& options, Run
                                 : options.stopWords == "auto" ? kStopWordsAuto
                                                               : kStopWordsListed);
 
+    codePage_ = Named(new QComboBox, options_control::kCodePageCombo);
+    codePage_->setToolTip(QString::fromUtf8(texts.codePageHint));
+    SetCodePageChoice(std::nullopt, {});
+
     auto* form = new QFormLayout;
     form->addRow(QString::fromUtf8(texts.phrases), phrases_);
     form->addRow(QString::fromUtf8(texts.stopWords), stopWords_);
     form->addRow(QString(), languages_);
+    form->addRow(QString::fromUtf8(texts.codePage), codePage_);
 
     buttons_ = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
     auto* buttons = buttons_;
@@ -223,6 +243,37 @@ void AnalysisOptionsDialog::RefuseWhatTheRulesForbid() {
     refuse(stopWords_, ConflictWith(on), [this] { stopWords_->setCurrentIndex(kStopWordsOff); });
     buttons_->button(QDialogButtonBox::Ok)->setEnabled(!ConflictWith(Chosen()));
     refusing_ = false;
+}
+
+void AnalysisOptionsDialog::SetCodePageChoice(const std::optional<std::string>& stored,
+                                              const std::string& systemName) {
+    const OptionsTexts& texts = language_ == Language::Russian ? kRussian : kEnglish;
+    codePage_->clear();
+    codePage_->addItem(QString::fromUtf8(texts.bySystem).arg(QString::fromStdString(systemName)));
+    // Asking ICU takes a moment: once a program run.
+    static const std::vector<std::string> names = [] {
+        // The Windows pages, the ones asked for most, come first.
+        std::vector<std::string> all = CodePage::SingleByteNames();
+        std::stable_partition(all.begin(), all.end(),
+                              [](const std::string& name) { return name.starts_with("windows-"); });
+        return all;
+    }();
+    for (const std::string& name : names)
+        codePage_->addItem(QString::fromStdString(name), QString::fromStdString(name));
+    if (!stored)
+        return;
+    // A stored name the list spells otherwise ("1251", "cp1251") is kept as it is.
+    const QString name = QString::fromStdString(*stored);
+    if (codePage_->findData(name) < 0)
+        codePage_->addItem(name, name);
+    codePage_->setCurrentIndex(codePage_->findData(name));
+}
+
+std::optional<std::string> AnalysisOptionsDialog::ChosenCodePage() const {
+    const QVariant name = codePage_->currentData();
+    if (!name.isValid())
+        return std::nullopt;
+    return name.toString().toStdString();
 }
 
 AnalysisOptions AnalysisOptionsDialog::Chosen() const {

@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <optional>
+#include <string>
 
 #include "core/runs/run_request.h"
 
@@ -26,12 +27,14 @@ inline constexpr const char* kByFieldCheck = "ByFieldCheck";
 inline constexpr const char* kMainContentCheck = "MainContentCheck";
 inline constexpr const char* kStopWordsCombo = "StopWordsCombo";
 inline constexpr const char* kLanguageList = "StopWordLanguages";
+inline constexpr const char* kCodePageCombo = "CodePageCombo";
 }  // namespace options_control
 
 // The counting options: left-out repeated fragments and their share,
 // phrases, the split by field, the stop words and the main content alone,
-// each off at first. Opened
-// from the file list's pop-up menu; the caller stores what it was given back.
+// each off at first, and the code page of the classic reading. Opened from
+// the file list's pop-up menu and the options button; the caller stores what
+// it was given back.
 // The options go into request: an option the request's rules refuse with the
 // others chosen (RunRequest::Validate) is turned off and cannot be chosen.
 class AnalysisOptionsDialog : public QDialog {
@@ -41,6 +44,11 @@ class AnalysisOptionsDialog : public QDialog {
                           QWidget* parent = nullptr);
 
     AnalysisOptions Chosen() const;
+
+    // The code page choice, stored apart from the options: none for "by the
+    // system", whose page systemName is; then the code pages Open accepts.
+    void SetCodePageChoice(const std::optional<std::string>& stored, const std::string& systemName);
+    std::optional<std::string> ChosenCodePage() const;
 
   private:
     void EnableDependents();
@@ -59,6 +67,7 @@ class AnalysisOptionsDialog : public QDialog {
     QCheckBox* mainContent_ = nullptr;
     QComboBox* stopWords_ = nullptr;
     QListWidget* languages_ = nullptr;
+    QComboBox* codePage_ = nullptr;
     QDialogButtonBox* buttons_ = nullptr;
 };
 

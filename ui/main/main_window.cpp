@@ -275,6 +275,7 @@ void MainWindow::UncheckAll() {
 
 void MainWindow::ClearBuffers() {
     buffers_->Clear();
+    ApplyCodePageChoice();
     details_ = std::make_unique<RunDetails>();
     lastDropped_.reset();
     lastWithoutMainContent_ = 0;
@@ -323,6 +324,7 @@ void MainWindow::ShowDroppedStatus() {
     if (lastWithoutMainContent_ > 0)
         parts.append(NoMainContentStatusText(language_, lastWithoutMainContent_));
     AddNoticeStatus(parts);
+    AppendCodePageHint(parts);
     statusLabel_->setText(parts.join(QStringLiteral("; ")));
 }
 
@@ -334,9 +336,12 @@ void MainWindow::ShowAnalysisOptions() {
         // takes those its rules allow.
         AnalysisOptionsDialog dialog(Settings().StoredAnalysisOptions(), WindowRequest(true),
                                      language_, this);
+        OfferCodePages(dialog);
         dialogs_->RunModal(dialog);
-        if (dialog.result() == QDialog::Accepted)
+        if (dialog.result() == QDialog::Accepted) {
             Settings().SetAnalysisOptions(dialog.Chosen());
+            StoreCodePage(dialog);
+        }
     });
 }
 

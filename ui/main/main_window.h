@@ -39,6 +39,7 @@ class QToolButton;
 
 namespace lexoscope::ui {
 
+class AnalysisOptionsDialog;
 class ClickLabel;
 class FileListModel;
 class ResultTableModel;
@@ -285,6 +286,31 @@ class MainWindow : public QWidget {
     // they cannot be read.
     std::vector<std::string> StoredRecentFolders();
     SaveRequest SaveDialogRequest() const;
+
+    // Keyboard, the options button and the code page (main_window_keys.cpp).
+  public:
+    // Where "by the system" reads the locale; tests put their own.
+    void SetSystemLocale(std::function<std::string()> locale) { systemLocale_ = std::move(locale); }
+    // Shift+F10 and the Menu key: the file list's pop-up menu under its
+    // current item; in a text field, the field's own menu.
+    void ShowMenuByKeyboard();
+    // Ctrl+A: selects the rows in the word table, else checks every file.
+    void CheckAllByKeyboard();
+
+  private:
+    void BuildKeyboard();
+    void ApplyKeysTexts(const MainWindowTexts& texts);
+    // The code page of the next run: the stored one, else by the system,
+    // opened when it changed; called as a run starts.
+    void ApplyCodePageChoice();
+    std::string SystemCodePage() const;
+    void OfferCodePages(AnalysisOptionsDialog& dialog) const;
+    void StoreCodePage(const AnalysisOptionsDialog& dialog);
+    // The hint to the Unicode box after a classic run that reads as UTF-8.
+    void AppendCodePageHint(QStringList& parts) const;
+    QPushButton* optionsButton_ = nullptr;
+    std::function<std::string()> systemLocale_ = CodePage::EnvironmentLocale;
+    std::string codePageChoice_;
 };
 
 template <typename Body>

@@ -257,6 +257,7 @@ void MainWindow::BuildControls() {
     setTabOrder(countCheckedButton_, saveButton_);
     setTabOrder(saveButton_, closeButton_);
     setTabOrder(closeButton_, aboutButton_);
+    BuildKeyboard();
     ApplyTexts(kDesignedTexts);
     SetUpFolders();
 }
@@ -416,6 +417,7 @@ void MainWindow::ApplyTexts(const MainWindowTexts& texts) {
     ShowDroppedStatus();
     aboutButton_->setText(Text(texts.aboutButton));
     closeButton_->setText(Text(texts.closeButton));
+    ApplyKeysTexts(texts);
 }
 
 }  // namespace lexoscope::ui

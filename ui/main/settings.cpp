@@ -37,6 +37,14 @@ std::optional<std::string> Settings::CodePage() const {
     return OptionalString(setting::kCodePage);
 }
 
+void Settings::SetCodePage(const std::optional<std::string>& name) {
+    if (name) {
+        store_.WriteString(setting::kCodePage, *name);
+    } else {
+        store_.DeleteValue(setting::kCodePage);
+    }
+}
+
 std::optional<std::string> Settings::Folder() const {
     return OptionalString(setting::kDir);
 }

@@ -48,7 +48,9 @@ class Settings {
     // Writes the program's name, version and site when they are missing.
     void DescribeProgram();
 
+    // The code page of the classic reading; absent: by the system.
     std::optional<std::string> CodePage() const;
+    void SetCodePage(const std::optional<std::string>& name);
 
     std::optional<std::string> Folder() const;
     void SetFolder(const std::string& folder);

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <algorithm>
+#include <functional>
 
 #include "core/reading/regular_file.h"
 #include "core/reading/result_file.h"
@@ -171,6 +172,28 @@ void SettingsStore::WriteInteger(std::string_view name, std::int32_t value) {
 }
 
 void SettingsStore::WriteValue(std::string_view name, std::uint32_t type, std::string data) {
+    Rewrite(name, [&](std::vector<StoredValue>& values) {
+        auto existing = std::find_if(values.begin(), values.end(), [&](const StoredValue& value) {
+            return SameValueName(value.name, name);
+        });
+        if (existing == values.end()) {
+            values.push_back(StoredValue{std::string(name), type, data});
+        } else {
+            existing->type = type;
+            existing->data = data;
+        }
+    });
+}
+
+void SettingsStore::DeleteValue(std::string_view name) {
+    Rewrite(name, [&](std::vector<StoredValue>& values) {
+        std::erase_if(values,
+                      [&](const StoredValue& value) { return SameValueName(value.name, name); });
+    });
+}
+
+void SettingsStore::Rewrite(std::string_view name,
+                            const std::function<void(std::vector<StoredValue>&)>& change) {
     if (!open_)
         Fail("Failed to set data for '%s'", name, problem_);
     // The write goes over the file as it is now, so that values written by
@@ -179,15 +202,7 @@ void SettingsStore::WriteValue(std::string_view name, std::uint32_t type, std::s
     if (!current.OpenKey())
         Fail("Failed to set data for '%s'", name, current.problem_);
     std::vector<StoredValue> values = current.values_;
-    auto existing = std::find_if(values.begin(), values.end(), [&](const StoredValue& value) {
-        return SameValueName(value.name, name);
-    });
-    if (existing == values.end()) {
-        values.push_back(StoredValue{std::string(name), type, data});
-    } else {
-        existing->type = type;
-        existing->data = data;
-    }
+    change(values);
     try {
         SaveStoreFile(FilePath(), values);
     } catch (const Error& error) {

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -85,6 +86,8 @@ class SettingsStore {
     // Texts with a zero byte inside cannot be stored and throw.
     void WriteStringList(std::string_view name, const std::vector<std::string>& texts);
     void WriteBool(std::string_view name, bool value) { WriteInteger(name, value ? 1 : 0); }
+    // Nothing happens when there is no such value.
+    void DeleteValue(std::string_view name);
 
   private:
     // Throws the message with the name, followed by the cause when known.
@@ -92,6 +95,9 @@ class SettingsStore {
                                   std::string_view cause = {});
     const StoredValue* Find(std::string_view name) const;
     void WriteValue(std::string_view name, std::uint32_t type, std::string data);
+    // Writes the file with change made to its values; name is for the errors.
+    void Rewrite(std::string_view name,
+                 const std::function<void(std::vector<StoredValue>&)>& change);
 
     bool open_ = false;
     std::vector<StoredValue> values_;

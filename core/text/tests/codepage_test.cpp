@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "core/text/error.h"
 #include "testing/test_support.h"
@@ -138,6 +142,38 @@ TEST(CodePage, DefaultFollowsTheLocale) {
     }
     unsetenv("LC_ALL");
     unsetenv("LANG");
+}
+
+TEST(CodePage, ALocaleThatNamesNoLanguageGivesNoName) {
+    struct Case {
+        const char* locale;
+        std::optional<std::string> expected;
+    };
+    const Case cases[] = {{"", std::nullopt},           {"C", std::nullopt},
+                          {"POSIX", std::nullopt},      {"C.UTF-8", std::nullopt},
+                          {"C.utf8", std::nullopt},     {"ru_RU.UTF-8", "windows-1251"},
+                          {"sr@latin", "windows-1251"}, {"en_US.UTF-8", "windows-1252"},
+                          {"Ca_ES", "windows-1252"}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(CodePage::NameForLocale(c.locale), c.expected) << c.locale;
+    }
+}
+
+// The list a chooser offers: every name in it opens, under that name, and
+// the pages users ask for most are there once.
+TEST(CodePage, SingleByteNamesAreThoseOpenAccepts) {
+    const std::vector<std::string> names = CodePage::SingleByteNames();
+    EXPECT_TRUE(std::is_sorted(names.begin(), names.end()));
+    EXPECT_EQ(std::adjacent_find(names.begin(), names.end()), names.end());
+    for (const char* expected : {"windows-1251", "windows-1252", "windows-1257", "KOI8-R"}) {
+        EXPECT_EQ(std::count(names.begin(), names.end(), expected), 1) << expected;
+    }
+    for (const std::string& name : names) {
+        EXPECT_EQ(CodePage::Open(name).Name(), name);
+    }
+    for (const char* refused : {"UTF-8", "Shift_JIS", "IBM037", "UTF-16"}) {
+        EXPECT_EQ(std::count(names.begin(), names.end(), refused), 0) << refused;
+    }
 }
 
 }  // namespace

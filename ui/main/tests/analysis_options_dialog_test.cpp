@@ -8,6 +8,7 @@
 #include <QtTest>
 
 #include "core/runs/run_request.h"
+#include "core/text/codepage.h"
 #include "ui/main/analysis_options_dialog.h"
 
 using lexoscope::RunRequest;
@@ -78,6 +79,47 @@ class AnalysisOptionsDialogTest : public QObject {
         QVERIFY(!drop->isChecked());
         QCOMPARE(dialog.Chosen().dropRepeatedShare, 0);
         QCOMPARE(drop->toolTip(), QString("Только при подсчёте по отмеченным файлам"));
+    }
+
+    // "By the system" comes first and names the system's page; then every
+    // code page the command line accepts; a stored name is shown as chosen.
+    void the_code_page_choice_offers_the_core_list_data() {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QString>("stored");  // empty: absent
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("absent, English")
+            << int(Language::English) << QString() << "by the system (windows-1252)";
+        QTest::newRow("absent, Russian")
+            << int(Language::Russian) << QString() << "как в системе (windows-1252)";
+        QTest::newRow("a listed page") << int(Language::English) << "KOI8-R"
+                                       << "KOI8-R";
+        QTest::newRow("a name spelt otherwise is kept") << int(Language::English) << "1251"
+                                                        << "1251";
+    }
+
+    void the_code_page_choice_offers_the_core_list() {
+        QFETCH(int, language);
+        QFETCH(QString, stored);
+        QFETCH(QString, shown);
+        AnalysisOptionsDialog dialog({}, RunOf(true), Language(language));
+        const std::optional<std::string> storedName =
+            stored.isEmpty() ? std::nullopt : std::optional(stored.toStdString());
+        dialog.SetCodePageChoice(storedName, "windows-1252");
+        auto* combo = dialog.findChild<QComboBox*>(options_control::kCodePageCombo);
+        QVERIFY(combo != nullptr);
+        QCOMPARE(combo->currentText(), shown);
+        QVERIFY(dialog.ChosenCodePage() == storedName);
+        QStringList listed;
+        for (int row = 1; row < combo->count(); ++row)
+            listed.append(combo->itemText(row));
+        for (const std::string& name : lexoscope::CodePage::SingleByteNames())
+            QVERIFY2(listed.contains(QString::fromStdString(name)), name.c_str());
+        QVERIFY(!listed.contains("UTF-8"));
+
+        combo->setCurrentIndex(combo->findText("windows-1257"));
+        QVERIFY(dialog.ChosenCodePage() == std::optional<std::string>("windows-1257"));
+        combo->setCurrentIndex(0);
+        QVERIFY(dialog.ChosenCodePage() == std::nullopt);
     }
 };
 

@@ -82,7 +82,9 @@ class MainWindowControlsTest : public MainWindowFixture {
     }
 
     // Tab goes through the controls in the order of the design, entering
-    // the table once and leaving it at the next Tab.
+    // the table once and leaving it at the next Tab. The controls added for
+    // the keyboard sit beside their neighbours, and the round comes back to
+    // the start.
     void tab_reaches_every_control_in_the_design_order() {
         WritePage("a.htm", Words("alpha", 3) + Words("bravo", 3));
         Start();
@@ -90,13 +92,22 @@ class MainWindowControlsTest : public MainWindowFixture {
         QVERIFY(QTest::qWaitForWindowActive(window_.get()));
         Edit(control_name::kFolderEdit)->setFocus(Qt::TabFocusReason);
         QStringList order = {QApplication::focusWidget()->objectName()};
-        for (int i = 0; i < 10; ++i) {
+        for (int i = 0; i < 16; ++i) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             order.append(QApplication::focusWidget()->objectName());
         }
-        QCOMPARE(order, QStringList({"Box1Edit1", "Box1Check1", "Box1Edit2", "Box1Check2",
-                                     "UnicodeCheck", "FListBox", "Page3List", "Page3Button1",
-                                     "Page3Button2", "Button2", "Button1"}));
+        const QStringList added = {"Box1Button1", "Box1Button2", "OptionsButton", "LangLabel1",
+                                   "LangLabel2"};
+        QStringList designed = order.mid(0, 16);
+        designed.removeIf([&added](const QString& name) { return added.contains(name); });
+        QCOMPARE(designed, QStringList({"Box1Edit1", "Box1Check1", "Box1Edit2", "Box1Check2",
+                                        "UnicodeCheck", "FListBox", "Page3List", "Page3Button1",
+                                        "Page3Button2", "Button2", "Button1"}));
+        QCOMPARE(order,
+                 QStringList({"Box1Edit1", "Box1Button1", "Box1Check1", "Box1Edit2", "Box1Button2",
+                              "Box1Check2", "UnicodeCheck", "FListBox", "Page3List", "Page3Button1",
+                              "Page3Button2", "OptionsButton", "Button2", "Button1", "LangLabel1",
+                              "LangLabel2", "Box1Edit1"}));
     }
 
     // The Unicode box was added to the design: it takes free space of the

@@ -216,8 +216,10 @@ class MainWindowStartUpTest : public MainWindowFixture {
             {"Box1Label1", "Укажите каталог с файлами", "Specify a folder"},
             {"Box1Check1", "Включить вложенные каталоги", "Include subfolders"},
             {"Box1Label2", "Маска файлов", "File mask"},
-            {"Box1Button2.toolTip", "Обновить", "Refresh"},
-            {"Box1Button1.toolTip", "Выбрать исходную папку", "Выбрать исходную папку"},
+            // The designed hints, with their keys.
+            {"Box1Button2.toolTip", "Обновить (F5)", "Refresh (F5)"},
+            {"Box1Button1.toolTip", "Выбрать исходную папку (Ctrl+O)",
+             "Выбрать исходную папку (Ctrl+O)"},
             {"Box1Check2", "Включать в результаты слова в тэге keywords",
              "Include to results the words in the tag \"keywords\""},
             {"Page3List.0",

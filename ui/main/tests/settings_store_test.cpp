@@ -380,6 +380,37 @@ class SettingsStoreTest : public QObject {
         QCOMPARE(reader.ReadString("Mask"), std::string("htm"));
     }
 
+    // A removed value is absent, in any letter case; the others stay, also
+    // those written since the key was opened; a damaged store is not written.
+    void a_removed_value_is_absent_and_the_others_stay() {
+        SettingsStore first;
+        QVERIFY(first.OpenKey());
+        first.WriteString("CodePage", "KOI8-R");
+        first.WriteString("Mask", "htm");
+        SettingsStore second;
+        QVERIFY(second.OpenKey());
+        second.WriteString("Dir", "/pages");
+        first.DeleteValue("codepage");
+        first.DeleteValue("NoSuchValue");
+        QVERIFY(!first.ValueExists("CodePage"));
+        SettingsStore reader;
+        QVERIFY(reader.OpenKey());
+        QVERIFY(!reader.ValueExists("CodePage"));
+        QCOMPARE(reader.ReadString("Dir"), std::string("/pages"));
+        QCOMPARE(reader.ReadString("Mask"), std::string("htm"));
+        QVERIFY(!StoreText().contains("CodePage"));
+
+        const QByteArray damaged = KeyLine() + "\n\"CodePage\"=\"a\n";
+        WriteStoreText(damaged);
+        SettingsStore refused;
+        QVERIFY(!refused.OpenKey());
+        QVERIFY(Outcome([&] {
+                    refused.DeleteValue("CodePage");
+                    return QString();
+                }).startsWith("Failed to set data for 'CodePage'"));
+        QCOMPARE(StoreText(), damaged);
+    }
+
     void the_windows_read_the_stored_language() {
         WriteStore("\"Language\"=dword:00000002");
         QCOMPARE(ReadStoredLanguage(), Language::English);
