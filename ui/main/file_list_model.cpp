@@ -108,12 +108,12 @@ void FileListModel::SetFilter(const QString& text) {
         return;
     // A layout change, not a reset: the selection and the current item
     // follow their items, or go when theirs is hidden.
+    emit layoutAboutToBeChanged();
     const QModelIndexList before = persistentIndexList();
     std::vector<std::size_t> items;
     items.reserve(static_cast<std::size_t>(before.size()));
     for (const QModelIndex& index : before)
         items.push_back(ItemOf(static_cast<std::size_t>(index.row())));
-    emit layoutAboutToBeChanged();
     filter_ = text;
     shown_.clear();
     std::vector<int> rowOf;

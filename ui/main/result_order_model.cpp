@@ -126,13 +126,13 @@ void ResultOrderModel::MakeKeys() {
 }
 
 void ResultOrderModel::Arrange() {
+    // The views keep their selection in persistent indexes made on this signal.
+    emit layoutAboutToBeChanged();
     const QModelIndexList persistent = persistentIndexList();
     QModelIndexList sources;
     sources.reserve(persistent.size());
     for (const QModelIndex& index : persistent)
         sources.append(mapToSource(index));
-
-    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
     const int rows = sourceModel() != nullptr ? sourceModel()->rowCount() : 0;
     toSource_.clear();
     fromSource_.clear();
@@ -169,7 +169,7 @@ void ResultOrderModel::Arrange() {
     for (const QModelIndex& source : sources)
         moved.append(mapFromSource(source));
     changePersistentIndexList(persistent, moved);
-    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+    emit layoutChanged();
 }
 
 }  // namespace lexoscope::ui
