@@ -53,8 +53,10 @@ void MainWindow::BuildTableControls(QGroupBox* listBox) {
         },
         listBox);
     fileFilterEdit_->setObjectName(QString::fromLatin1(control_name::kFileFilterEdit));
+    // The style's frame needs more than the strip's 15 px: a thin line instead.
     fileFilterEdit_->setFrame(false);
-    fileFilterEdit_->setTextMargins(2, 0, 2, 0);
+    fileFilterEdit_->setStyleSheet(
+        QStringLiteral("QLineEdit { border: 1px solid palette(mid); padding: 0 2px; }"));
     fileFilterEdit_->hide();
     connect(fileFilterEdit_, &QLineEdit::textChanged, this,
             [this](const QString& text) { fileListModel_->SetFilter(text); });

@@ -42,7 +42,7 @@ void ResultOrderModel::setSourceModel(QAbstractItemModel* source) {
     QIdentityProxyModel::setSourceModel(source);
     toSource_.clear();
     fromSource_.clear();
-    keys_.clear();
+    ranks_.clear();
     counts_.clear();
     if (source == nullptr)
         return;
@@ -51,7 +51,7 @@ void ResultOrderModel::setSourceModel(QAbstractItemModel* source) {
     connect(source, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
         toSource_.clear();
         fromSource_.clear();
-        keys_.clear();
+        ranks_.clear();
         counts_.clear();
     });
     connect(source, &QAbstractItemModel::modelReset, this, [this] {
@@ -106,22 +106,34 @@ void ResultOrderModel::SetOrder(ResultOrder order) {
 void ResultOrderModel::SetLanguage(Language language) {
     collator_ =
         QCollator(QLocale(language == Language::Russian ? QLocale::Russian : QLocale::English));
-    keys_.clear();
+    ranks_.clear();
     if (order_ == ResultOrder::WordsAscending || order_ == ResultOrder::WordsDescending)
         Arrange();
 }
 
-void ResultOrderModel::MakeKeys() {
+void ResultOrderModel::MakeRanks() {
     const int rows = sourceModel()->rowCount();
-    if (keys_.size() == static_cast<std::size_t>(rows) && counts_.size() == keys_.size())
+    if (ranks_.size() == static_cast<std::size_t>(rows) && counts_.size() == ranks_.size())
         return;
-    keys_.clear();
+    std::vector<QCollatorSortKey> keys;
+    keys.reserve(static_cast<std::size_t>(rows));
     counts_.clear();
-    keys_.reserve(static_cast<std::size_t>(rows));
     counts_.reserve(static_cast<std::size_t>(rows));
     for (int row = 0; row < rows; ++row) {
-        keys_.push_back(collator_.sortKey(sourceModel()->index(row, 0).data().toString()));
+        keys.push_back(collator_.sortKey(sourceModel()->index(row, 0).data().toString()));
         counts_.push_back(sourceModel()->index(row, 1).data().toLongLong());
+    }
+    std::vector<int> byKey(static_cast<std::size_t>(rows));
+    std::iota(byKey.begin(), byKey.end(), 0);
+    const auto key = [&keys](int row) -> const QCollatorSortKey& {
+        return keys[static_cast<std::size_t>(row)];
+    };
+    std::sort(byKey.begin(), byKey.end(), [&](int a, int b) { return key(a).compare(key(b)) < 0; });
+    ranks_.assign(static_cast<std::size_t>(rows), 0);
+    for (std::size_t i = 1; i < byKey.size(); ++i) {
+        const bool equal = key(byKey[i - 1]).compare(key(byKey[i])) == 0;
+        ranks_[static_cast<std::size_t>(byKey[i])] =
+            ranks_[static_cast<std::size_t>(byKey[i - 1])] + (equal ? 0 : 1);
     }
 }
 
@@ -137,20 +149,18 @@ void ResultOrderModel::Arrange() {
     toSource_.clear();
     fromSource_.clear();
     if (order_ != ResultOrder::Run && rows > 1) {
-        MakeKeys();
+        MakeRanks();
         toSource_.resize(static_cast<std::size_t>(rows));
         std::iota(toSource_.begin(), toSource_.end(), 0);
-        const auto key = [this](int row) -> const QCollatorSortKey& {
-            return keys_[static_cast<std::size_t>(row)];
-        };
+        const auto rank = [this](int row) { return ranks_[static_cast<std::size_t>(row)]; };
         switch (order_) {
             case ResultOrder::WordsAscending:
                 std::stable_sort(toSource_.begin(), toSource_.end(),
-                                 [&](int a, int b) { return key(a).compare(key(b)) < 0; });
+                                 [&](int a, int b) { return rank(a) < rank(b); });
                 break;
             case ResultOrder::WordsDescending:
                 std::stable_sort(toSource_.begin(), toSource_.end(),
-                                 [&](int a, int b) { return key(a).compare(key(b)) > 0; });
+                                 [&](int a, int b) { return rank(a) > rank(b); });
                 break;
             default:
                 std::reverse(toSource_.begin(), toSource_.end());

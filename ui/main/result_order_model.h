@@ -27,8 +27,8 @@ Qt::SortOrder IndicatorDirection(ResultOrder order);
 // of the source (a new run) brings the run's order back.
 //
 // Words are ordered by the collation of the interface's language (Qt's,
-// backed by ICU); each group text is keyed once per table and language, so
-// that a sort of 100,000 rows compares keys, not strings made on the way.
+// backed by ICU). The group texts are keyed and ranked once per table and
+// language, so that a sort compares numbers, not strings made on the way.
 // Equal words keep the run's order. Least first is the run's order reversed
 // where counts are equal too: counts rise, and equal counts, which the run
 // puts Z first, come A first.
@@ -56,15 +56,16 @@ class ResultOrderModel : public QIdentityProxyModel {
 
   private:
     void Arrange();
-    void MakeKeys();
+    void MakeRanks();
 
     ResultOrder order_ = ResultOrder::Run;
     QCollator collator_;
     // Empty while the rows show in the run's order.
     std::vector<int> toSource_;
     std::vector<int> fromSource_;
-    // Sort keys of the group texts, made when first needed for this table.
-    std::vector<QCollatorSortKey> keys_;
+    // Each row's place among the group texts collated (equal texts share
+    // it) and its count, made when first needed for this table.
+    std::vector<int> ranks_;
     std::vector<long long> counts_;
 };
 
