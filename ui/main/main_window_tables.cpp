@@ -89,6 +89,13 @@ void MainWindow::ShowFileFilter() {
     if (busy_)
         return;
     PlaceFileFilter();
+    // Just before the list in the Tab order, wherever the list stands in it:
+    // after the widget before the list and its holders (the splitter).
+    QWidget* before = fileListView_->previousInFocusChain();
+    while (before != this && (before == fileFilterEdit_ || before->isAncestorOf(fileListView_)))
+        before = before->previousInFocusChain();
+    if (before != this)
+        setTabOrder(before, fileFilterEdit_);
     fileFilterEdit_->show();
     fileFilterEdit_->raise();
     fileFilterEdit_->setFocus(Qt::ShortcutFocusReason);

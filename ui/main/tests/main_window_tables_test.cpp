@@ -211,6 +211,14 @@ class MainWindowTablesTest : public MainWindowFixture {
         QCOMPARE(FilterBox()->parentWidget()->objectName(), QString(control_name::kListBox));
         QCOMPARE(FilterBox()->geometry(), QRect(2, 0, List()->width(), 15));
         QCOMPARE(List()->width(), 200);
+        // Tab goes on to the list, Shift+Tab back to the control before it.
+        QTest::keyClick(FilterBox(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(List()));
+        QTest::keyClick(List(), Qt::Key_Tab, Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(FilterBox()));
+        QTest::keyClick(FilterBox(), Qt::Key_Tab, Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget(),
+                 static_cast<QWidget*>(Check(control_name::kUnicodeCheck)));
     }
 
     // Check all and uncheck all change the files shown; hidden files keep
