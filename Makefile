@@ -10,7 +10,7 @@ JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=Release -DLEXOSCOPE_WERROR=ON
 PREFIX ?= /usr/local
 
-.PHONY: deps build run test test-sanitize install package fuzz fuzz-smoke format check-format bench clean
+.PHONY: deps build run test test-sanitize install package fuzz fuzz-smoke format check-format bench screenshots clean
 
 deps:
 	@scripts/install-deps
@@ -58,6 +58,11 @@ check-format: deps
 
 bench: build
 	$(BUILD)/bench/lexoscope-bench
+
+# The desktop program's windows in both languages, on an X server of their own.
+screenshots: build
+	rm -f docs/screenshots/*.png
+	xvfb-run -a -s "-screen 0 1280x900x24" $(BUILD)/ui/tour/lexoscope-tour docs/screenshots
 
 clean:
 	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD)
