@@ -67,17 +67,19 @@ void FileListModel::Publish() {
     if (queued_.empty())
         return;
     const int first = rowCount();
-    std::size_t added = queued_.size();
-    if (Filtered())
-        added = static_cast<std::size_t>(
-            std::count_if(queued_.begin(), queued_.end(),
-                          [this](const std::string& item) { return Matches(item); }));
+    // While a filter narrows the list, the items that pass it join the rows.
+    std::vector<char> shows(queued_.size(), 1);
+    if (Filtered()) {
+        for (std::size_t i = 0; i < queued_.size(); ++i)
+            shows[i] = Matches(queued_[i]) ? 1 : 0;
+    }
+    const auto added = static_cast<int>(std::count(shows.begin(), shows.end(), 1));
     if (added > 0)
-        beginInsertRows(QModelIndex(), first, first + static_cast<int>(added) - 1);
-    for (std::string& item : queued_) {
-        if (Filtered() && Matches(item))
+        beginInsertRows(QModelIndex(), first, first + added - 1);
+    for (std::size_t i = 0; i < queued_.size(); ++i) {
+        if (Filtered() && shows[i] != 0)
             shown_.push_back(items_.size());
-        items_.push_back(std::move(item));
+        items_.push_back(std::move(queued_[i]));
         checked_.push_back(0);
     }
     queued_.clear();
