@@ -39,11 +39,12 @@ void MainWindow::BuildTableControls(QGroupBox* listBox) {
     QHeaderView* header = resultTableView_->horizontalHeader();
     header->setSectionsClickable(true);
     header->setSortIndicatorShown(true);
+    // The header would flip its arrow by its own rule; the order's rule wins.
     connect(header, &QHeaderView::sectionClicked, this, [this](int column) {
         resultOrder_->SetOrder(NextResultOrder(resultOrder_->Order(), column));
         ShowResultOrder();
     });
-    connect(resultOrder_, &ResultOrderModel::OrderReset, this, &MainWindow::ShowResultOrder);
+    connect(resultOrder_, &ResultOrderModel::OrderChanged, this, &MainWindow::ShowResultOrder);
     ShowResultOrder();
 
     fileFilterEdit_ = new FilterEdit(

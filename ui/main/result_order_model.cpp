@@ -58,7 +58,7 @@ void ResultOrderModel::setSourceModel(QAbstractItemModel* source) {
         if (order_ == ResultOrder::Run)
             return;
         order_ = ResultOrder::Run;
-        emit OrderReset();
+        emit OrderChanged();
     });
 }
 
@@ -101,6 +101,7 @@ void ResultOrderModel::SetOrder(ResultOrder order) {
         return;
     order_ = order;
     Arrange();
+    emit OrderChanged();
 }
 
 void ResultOrderModel::SetLanguage(Language language) {

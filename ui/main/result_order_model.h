@@ -51,8 +51,8 @@ class ResultOrderModel : public QIdentityProxyModel {
     void SetLanguage(Language language);
 
   signals:
-    // The order changed by itself: a new table came in the run's order.
-    void OrderReset();
+    // The order changed: chosen, or back to the run's with a new table.
+    void OrderChanged();
 
   private:
     void Arrange();

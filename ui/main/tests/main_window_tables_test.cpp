@@ -149,6 +149,16 @@ class MainWindowTablesTest : public MainWindowFixture {
         QCOMPARE(Indicator(), QString("1v"));
     }
 
+    // An order set on the model, not by a click, shows its arrow too.
+    void the_arrow_follows_the_model_s_order() {
+        StartWithRunRows();
+        Table()->model()->sort(0, Qt::DescendingOrder);
+        QCOMPARE(Indicator(), QString("0v"));
+        Table()->model()->sort(1, Qt::AscendingOrder);
+        QCOMPARE(Indicator(), QString("1^"));
+        QCOMPARE(TableRows().constFirst(), QString("Banana=3"));
+    }
+
     // The selection follows its rows into the new order.
     void the_selection_follows_its_rows() {
         StartWithRunRows();
