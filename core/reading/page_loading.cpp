@@ -166,18 +166,35 @@ std::string Utf8LineToCodePage(const CodePage& codePage, std::string_view line) 
     return text ? codePage.Narrow(*text) : std::string();
 }
 
-bool PassesExistenceTest(const std::string& path) {
+ExistenceCheck CheckExistence(const std::string& path) {
     struct stat status {};
-    if (stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) {
-        return false;
+    if (stat(path.c_str(), &status) != 0) {
+        const int error = errno;
+        const bool missing = error == ENOENT || error == ENOTDIR;
+        return {missing ? ExistenceFailure::Missing : ExistenceFailure::Unreadable, error};
+    }
+    if (!S_ISREG(status.st_mode)) {
+        return {ExistenceFailure::NotRegularFile, 0};
     }
     const std::time_t modified = status.st_mtime;
     std::tm local{};
     if (localtime_r(&modified, &local) == nullptr) {
-        return false;
+        // Too far from now for a calendar year: on the side it lies.
+        return {modified < 0 ? ExistenceFailure::DatedBefore1980 : ExistenceFailure::DatedAfter2107,
+                0};
     }
     const int year = local.tm_year + 1900;
-    return year >= 1980 && year <= 2107;
+    if (year < 1980) {
+        return {ExistenceFailure::DatedBefore1980, 0};
+    }
+    if (year > 2107) {
+        return {ExistenceFailure::DatedAfter2107, 0};
+    }
+    return {};
+}
+
+bool PassesExistenceTest(const std::string& path) {
+    return CheckExistence(path).failure == ExistenceFailure::None;
 }
 
 }  // namespace lexoscope

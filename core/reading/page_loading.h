@@ -64,8 +64,32 @@ std::optional<std::u16string> DecodeUtf8(std::string_view bytes);
 // Decodes a line as UTF-8 and narrows it; the empty line when decoding fails.
 std::string Utf8LineToCodePage(const CodePage& codePage, std::string_view line);
 
+// Why a path fails the existence test; None: it passes.
+enum class ExistenceFailure {
+    None,
+    Missing,          // no entry of that name (or a link to none)
+    Unreadable,       // the entry cannot be looked at: error tells why
+    NotRegularFile,   // a folder, FIFO, device or socket
+    DatedBefore1980,  // by its modification time, in local time
+    DatedAfter2107,
+};
+
+struct ExistenceCheck {
+    ExistenceFailure failure = ExistenceFailure::None;
+    // The system's error number, for Missing and Unreadable.
+    int error = 0;
+};
+
 // A regular file (after links) whose modification time, in local time, has a
-// year from 1980 to 2107. Everything else counts as missing.
+// year from 1980 to 2107 passes. Everything else counts as missing; the
+// check tells which rule it failed.
+ExistenceCheck CheckExistence(const std::string& path);
 bool PassesExistenceTest(const std::string& path);
+
+// A checked entry a run passed over, as the existence test failed it.
+struct PassedOverPage {
+    std::string path;
+    ExistenceCheck check;
+};
 
 }  // namespace lexoscope

@@ -100,7 +100,11 @@ std::shared_ptr<PageJob> CheckedRun::Start(std::size_t index, FileEntry entry) c
 }
 
 void CheckedRun::Work(PageJob& job) const {
-    if (!job.load || !PassesExistenceTest(job.entry.path)) {
+    if (!job.load) {
+        return;
+    }
+    job.existence = CheckExistence(job.entry.path);
+    if (job.existence.failure != ExistenceFailure::None) {
         return;
     }
     try {
@@ -108,7 +112,8 @@ void CheckedRun::Work(PageJob& job) const {
         job.bytes = settings_.reading.IsUnicode() ? job.page->LoadUnicodePageFile(job.entry.path)
                                                   : job.page->LoadPageFile(job.entry.path);
         job.loaded = true;
-        const IgnoreSet* ignored = ignored_ ? &ignored_->ForPage(*job.page) : nullptr;
+        const IgnoreSet* ignored =
+            ignored_ ? &ignored_->ForPage(*job.page, &job.withoutLanguage) : nullptr;
         if (ignored != nullptr) {
             job.counted.emplace(tables_);
         }
@@ -270,6 +275,10 @@ void CheckedRun::GroupInOrder(PageJob& job) {
     }
     if (job.loaded) {
         settings_.NoteMainContent(job.mainContentFound);
+        settings_.NoteWithoutLanguage(job.withoutLanguage);
+    }
+    if (job.load && job.existence.failure != ExistenceFailure::None) {
+        settings_.NotePassedOver(job.entry.path, job.existence);
     }
     bytesRead_ += job.bytes;
     Report(CheckedRunProgress::Step::Pages, job.index + 1);

@@ -36,6 +36,8 @@ struct PageJob {
     bool loaded = false;  // the page buffer takes this page
     std::uint64_t bytes = 0;
     bool mainContentFound = true;        // false: asked for, and the whole text read instead
+    ExistenceCheck existence;            // of a checked entry
+    bool withoutLanguage = false;        // its language gave it no stop words
     std::vector<std::string> fragments;  // only when they are kept
     // The page's words and the run's tables' counts of it.
     std::optional<CountedPage> counted;

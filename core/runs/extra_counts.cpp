@@ -32,7 +32,9 @@ void StripAndCountWithExtras(const std::string& path, const RunSettings& setting
             ? ReadUtf8IgnoreList(settings.request.ignoreListPath, settings.codePage)
             : ReadIgnoreList(settings.request.ignoreListPath),
         settings.request.stopWords);
-    const IgnoreSet& ignored = leftOut.ForPage(buffers.page);
+    bool withoutLanguage = false;
+    const IgnoreSet& ignored = leftOut.ForPage(buffers.page, &withoutLanguage);
+    settings.NoteWithoutLanguage(withoutLanguage);
     // The page as the checked-files run counts one: its spellings in order
     // of first occurrence give the grouping the same table as its words.
     CountedPage page(tables);

@@ -20,7 +20,8 @@ struct RunSettings {
           codePage(places.codePage),
           details(runRequest.details ? places.details : nullptr),
           dropped(places.dropped),
-          pagesWithoutMainContent(places.pagesWithoutMainContent) {}
+          pagesWithoutMainContent(places.pagesWithoutMainContent),
+          notes(places.notes) {}
 
     const RunRequest& request;
     Reading reading;
@@ -29,11 +30,26 @@ struct RunSettings {
     GroupDetails* details;
     DroppedFragments* dropped;
     std::int64_t* pagesWithoutMainContent;
+    RunNotes* notes;
 
     // Notes what a page's text walk returned: false, no main content found.
     void NoteMainContent(bool found) const {
         if (!found && pagesWithoutMainContent != nullptr) {
             ++*pagesWithoutMainContent;
+        }
+    }
+
+    // Notes a checked entry that failed the existence test.
+    void NotePassedOver(const std::string& path, const ExistenceCheck& check) const {
+        if (notes != nullptr) {
+            notes->passedOver.push_back({path, check});
+        }
+    }
+
+    // Notes a page read whose language gave it no stop words.
+    void NoteWithoutLanguage(bool without) const {
+        if (without && notes != nullptr) {
+            ++notes->pagesWithoutLanguage;
         }
     }
 };

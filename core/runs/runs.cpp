@@ -20,13 +20,15 @@ void CalculateWordsWithStopWords(const RunSettings& settings, Buffers& buffers) 
     const LeftOutWords leftOut(settings.reading, ReadIgnoreList(settings.request.ignoreListPath),
                                settings.request.stopWords);
     WordGrouper grouper(settings.reading);
-    VisitWordList(buffers.fragments.Lines(), leftOut.ForPage(buffers.page),
-                  [&](std::string&& word) {
-                      grouper.Add(word);
-                      if (settings.details != nullptr) {
-                          settings.details->Add(word);
-                      }
-                  });
+    bool withoutLanguage = false;
+    const IgnoreSet& ignored = leftOut.ForPage(buffers.page, &withoutLanguage);
+    settings.NoteWithoutLanguage(withoutLanguage);
+    VisitWordList(buffers.fragments.Lines(), ignored, [&](std::string&& word) {
+        grouper.Add(word);
+        if (settings.details != nullptr) {
+            settings.details->Add(word);
+        }
+    });
     grouper.AppendRows(buffers.table);
     if (settings.details != nullptr) {
         settings.details->Finish(grouper);

@@ -68,8 +68,10 @@ void RunUnicodeSingleFile(const std::string& path, const RunSettings& settings, 
             settings.reading,
             ReadUtf8IgnoreList(settings.request.ignoreListPath, settings.codePage),
             settings.request.stopWords);
-        GroupUnicodeWords(settings, buffers.fragments, leftOut.ForPage(buffers.page),
-                          buffers.table);
+        bool withoutLanguage = false;
+        const IgnoreSet& ignored = leftOut.ForPage(buffers.page, &withoutLanguage);
+        settings.NoteWithoutLanguage(withoutLanguage);
+        GroupUnicodeWords(settings, buffers.fragments, ignored, buffers.table);
     }
 }
 

@@ -118,11 +118,17 @@ LeftOutWords::LeftOutWords(Reading reading, const std::vector<std::string>& igno
     }
 }
 
-const IgnoreSet& LeftOutWords::ForPage(const PageLines& page) const {
+const IgnoreSet& LeftOutWords::ForPage(const PageLines& page, bool* withoutLanguage) const {
+    if (withoutLanguage != nullptr) {
+        *withoutLanguage = false;
+    }
     if (!byPageLanguage_) {
         return common_;
     }
     const auto found = byLanguage_.find(DeclaredLanguage(page.NarrowText()));
+    if (withoutLanguage != nullptr) {
+        *withoutLanguage = found == byLanguage_.end();
+    }
     return found == byLanguage_.end() ? common_ : found->second;
 }
 

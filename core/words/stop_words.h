@@ -47,8 +47,9 @@ class LeftOutWords {
     bool ByPageLanguage() const { return byPageLanguage_; }
     // The set for a page; its text is read only when the stop words follow
     // the page's language (and then throws "Line too long" as the tag
-    // stripper would).
-    const IgnoreSet& ForPage(const PageLines& page) const;
+    // stripper would). withoutLanguage, when given, is set to whether the
+    // stop words follow the page's language and it names none with a list.
+    const IgnoreSet& ForPage(const PageLines& page, bool* withoutLanguage = nullptr) const;
     // The set when the page's language does not matter.
     const IgnoreSet& ForEveryPage() const { return common_; }
 

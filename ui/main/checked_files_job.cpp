@@ -99,6 +99,7 @@ RunOutcome RunCheckedFilesInBackground(
     RunDetails resultDetails;
     DroppedFragments dropped;
     std::int64_t pagesWithoutMainContent = 0;
+    RunNotes notes;
     CodePage codePage = CodePage::Open(request.codePageName);
     ProgressRelay relay(onProgress, options.progressInterval);
     if (onProgress && !request.entries.empty()) {
@@ -114,7 +115,8 @@ RunOutcome RunCheckedFilesInBackground(
                                    .buffers = *buffers,
                                    .details = details ? &details->groups : nullptr,
                                    .dropped = &dropped,
-                                   .pagesWithoutMainContent = &pagesWithoutMainContent};
+                                   .pagesWithoutMainContent = &pagesWithoutMainContent,
+                                   .notes = &notes};
             if (details) {
                 for (const FileEntry& entry : request.entries) {
                     if (entry.checked) {
@@ -190,6 +192,9 @@ RunOutcome RunCheckedFilesInBackground(
     }
     if (options.pagesWithoutMainContent != nullptr && outcome == RunOutcome::Finished) {
         *options.pagesWithoutMainContent = pagesWithoutMainContent;
+    }
+    if (options.notes != nullptr && outcome == RunOutcome::Finished) {
+        *options.notes = std::move(notes);
     }
     return outcome;
 }

@@ -45,6 +45,8 @@ struct CheckedFilesJobOptions {
     // Where the run tells on how many pages the main content it was asked
     // for was not found, once it has ended.
     std::int64_t* pagesWithoutMainContent = nullptr;
+    // Where the run tells what it passed over, once it has ended.
+    RunNotes* notes = nullptr;
 };
 
 // Runs the checked-files run on a worker thread, its pages in parallel, and

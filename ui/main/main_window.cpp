@@ -7,10 +7,8 @@
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <QListView>
-#include <QLocale>
 #include <QSignalBlocker>
 #include <QStringList>
-#include <QWindow>
 #include <new>
 #include <string>
 
@@ -19,7 +17,6 @@
 #include "core/text/error.h"
 #include "core/words/stop_words.h"
 #include "ui/dialogs/about_window.h"
-#include "ui/dialogs/progress_window.h"
 #include "ui/main/analysis_options_dialog.h"
 #include "ui/main/checked_files_job.h"
 #include "ui/main/file_list_model.h"
@@ -114,7 +111,9 @@ void MainWindow::showEvent(QShowEvent* event) {
 void MainWindow::OnStartUp() {
     folderEdit_->setText(PathText(folder_));
     maskEdit_->setText(QString::fromStdString(mask_));
+    startingUp_ = true;
     RefreshFileList();
+    startingUp_ = false;
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
@@ -229,6 +228,7 @@ void MainWindow::RefreshFileList() {
         ScanDir(folder_);
         if (closing_)
             return;
+        ReportFolderScan();
         if (fileListModel_->Count() > 0) {
             fileListView_->setCurrentIndex(fileListModel_->index(0));
             ShowSelectedFile();
@@ -252,6 +252,11 @@ void MainWindow::ScanDir(const std::string& folder) {
         if (!closing_)
             fileListModel_->Append(item);
     };
+    scanPassedOver_.clear();
+    folderError_.clear();
+    scan.skippedFolder = [this](const std::string& relative, int error) {
+        NoteSkippedFolder(relative, error);
+    };
     lexoscope::ScanDir(folder, scan);
     fileListModel_->Publish();
 }
@@ -272,6 +277,7 @@ void MainWindow::ClearBuffers() {
     lastDropped_.reset();
     lastWithoutMainContent_ = 0;
     lastSiteRead_.reset();
+    ClearRunNotes();
     ShowDroppedStatus();
     EnableRunTableItems();
     resultTableModel_->Reload();
@@ -314,6 +320,7 @@ void MainWindow::ShowDroppedStatus() {
         parts.append(DroppedStatusText(language_, *lastDropped_));
     if (lastWithoutMainContent_ > 0)
         parts.append(NoMainContentStatusText(language_, lastWithoutMainContent_));
+    AddNoticeStatus(parts);
     statusLabel_->setText(parts.join(QStringLiteral("; ")));
 }
 
@@ -358,7 +365,7 @@ void MainWindow::ShowSelectedFile() {
             return;
         const std::string path = FullItemPath(
             folder_, fileListModel_->Item(static_cast<std::size_t>(selected.constFirst().row())));
-        if (!PassesExistenceTest(path))
+        if (PassedOverAlone(path))
             return;
         RunRequest request = CurrentRequest(false);
         request.entries = {{path, true}};
@@ -368,13 +375,15 @@ void MainWindow::ShowSelectedFile() {
         details_->pagesRead = 1;
         busy_ = true;
         std::int64_t withoutMainContent = 0;
+        RunNotes notes;
         try {
             details_->request = request;
             runs_.singleFile(request, {.codePage = *codePage_,
                                        .buffers = *buffers_,
                                        .details = &details_->groups,
                                        .dropped = nullptr,
-                                       .pagesWithoutMainContent = &withoutMainContent});
+                                       .pagesWithoutMainContent = &withoutMainContent,
+                                       .notes = &notes});
         } catch (...) {
             busy_ = false;
             resultTableModel_->Reload();
@@ -382,90 +391,11 @@ void MainWindow::ShowSelectedFile() {
         }
         busy_ = false;
         lastWithoutMainContent_ = withoutMainContent;
+        lastWithoutLanguage_ = notes.pagesWithoutLanguage;
         ShowDroppedStatus();
         EnableRunTableItems();
         resultTableModel_->Reload();
     });
-}
-
-void MainWindow::CountCheckedFiles() {
-    if (busy_)
-        return;
-    // Given during a scan, the command sees every file found so far.
-    fileListModel_->Publish();
-    if (fileListModel_->Count() == 0)
-        return;
-    bool anyChecked = false;
-    for (std::size_t row = 0; row < fileListModel_->Count() && !anyChecked; ++row) {
-        anyChecked = fileListModel_->IsChecked(row);
-    }
-    if (!anyChecked) {
-        const MainWindowTexts& texts = TextsFor(language_);
-        QWidget* owner =
-            QApplication::activeWindow() != nullptr ? QApplication::activeWindow() : this;
-        dialogs_->ShowError(owner, Text(texts.warningCaption), Text(texts.warningText));
-        return;
-    }
-    ClearBuffers();
-    setEnabled(false);
-    std::unique_ptr<ProgressWindow> progressWindow;
-    // After the run, or after an error in it, the window is usable again.
-    const auto restore = [&] {
-        busy_ = false;
-        setEnabled(true);
-        progressWindow.reset();
-        EnableRunTableItems();
-        resultTableModel_->Reload();
-    };
-    try {
-        progressWindow = std::make_unique<ProgressWindow>(ReadStoredLanguage);
-        // Kept in front of the main window by the window manager.
-        progressWindow->winId();
-        if (progressWindow->windowHandle() != nullptr)
-            progressWindow->windowHandle()->setTransientParent(windowHandle());
-        progressWindow->ShowOver(this);
-        progress_ = progressWindow.get();
-        busy_ = true;
-        RunRequest request = CurrentRequest(true);
-        // The window is disabled during the run: the list cannot change.
-        request.entries.reserve(fileListModel_->Count());
-        for (std::size_t row = 0; row < fileListModel_->Count(); ++row) {
-            request.entries.push_back(
-                {FullItemPath(folder_, fileListModel_->Item(row)), fileListModel_->IsChecked(row)});
-        }
-        const MainWindowTexts& texts = TextsFor(language_);
-        const QLocale locale(language_ == Language::Russian ? QLocale::Russian : QLocale::English);
-        ProgressWindow* shown = progressWindow.get();
-        resultTableModel_->SetRowsUtf8(request.IsUnicode());
-        const bool dropsRepeated = request.dropRepeatedShare > 0;
-        DroppedFragments dropped;
-        std::int64_t withoutMainContent = 0;
-        CheckedFilesJobOptions jobOptions;
-        jobOptions.runner = runs_.checkedPages;
-        jobOptions.details = details_.get();
-        jobOptions.dropped = &dropped;
-        jobOptions.pagesWithoutMainContent = &withoutMainContent;
-        const RunOutcome outcome = RunCheckedFilesInBackground(
-            std::move(request),
-            [&](const CheckedFilesProgress& progress) {
-                shown->SetStep(progress.lastStep
-                                   ? Text(texts.progressLastStep)
-                                   : Text(texts.progressEntry)
-                                         .arg(locale.toString(qulonglong(progress.entry)),
-                                              locale.toString(qulonglong(progress.count))));
-            },
-            buffers_->table, jobOptions);
-        if (dropsRepeated && outcome == RunOutcome::Finished)
-            lastDropped_ = dropped;
-        if (outcome == RunOutcome::Finished)
-            lastWithoutMainContent_ = withoutMainContent;
-    } catch (const std::exception& error) {
-        restore();
-        ReportError(error);
-        return;
-    }
-    restore();
-    ShowDroppedStatus();
 }
 
 void MainWindow::SaveTable() {

@@ -1,12 +1,14 @@
 #pragma once
 
 #include <QPointer>
+#include <QStringList>
 #include <QWidget>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/reading/buffer_text.h"
 #include "core/reading/buffers.h"
@@ -14,6 +16,7 @@
 #include "core/text/codepage.h"
 #include "ui/main/checked_files_job.h"
 #include "ui/main/languages.h"
+#include "ui/main/progress_texts.h"
 #include "ui/main/qt_translations.h"
 #include "ui/main/run_details.h"
 #include "ui/main/run_table_dialog.h"
@@ -247,6 +250,39 @@ class MainWindow : public QWidget {
     void PlaceFileFilter();
     ResultOrderModel* resultOrder_ = nullptr;
     FilterEdit* fileFilterEdit_ = nullptr;
+
+    // ---- Progress with Cancel, and nothing passed over silently (main_window_progress.cpp)
+  public slots:
+    // Lists what the last run and scan passed over; nothing when they passed
+    // over nothing. A click on the status line asks for it.
+    void ShowPassedOver();
+
+  private:
+    // What the window shows of the last table, kept aside while a run works
+    // and put back when it is cancelled.
+    struct ShownTable;
+    ShownTable TakeShownTable();
+    void PutBackShownTable(ShownTable&& shown);
+    void ConnectPassedOverList();
+    // The single-file run's existence test: true, and told, when it fails.
+    bool PassedOverAlone(const std::string& path);
+    void NoteSkippedFolder(const std::string& relative, int error);
+    // After a scan: a folder that could not be read is told, and the table
+    // it no longer lists goes.
+    void ReportFolderScan();
+    void ClearRunNotes();
+    void AddNoticeStatus(QStringList& parts) const;
+
+    // The last run's passed-over pages and the last scan's passed-over folders.
+    std::vector<PassedOverItem> runPassedOver_;
+    std::vector<PassedOverItem> scanPassedOver_;
+    std::int64_t lastWithoutLanguage_ = 0;
+    bool lastRunCancelled_ = false;
+    // Why the folder listed last could not be read; empty when it could.
+    QString folderError_;
+    int folderErrorNumber_ = 0;
+    // Start-up tells an unreadable folder on the status line alone.
+    bool startingUp_ = false;
 };
 
 template <typename Body>

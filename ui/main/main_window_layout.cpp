@@ -389,6 +389,7 @@ void MainWindow::ConnectHandlers() {
     connect(phrasesAction_, &QAction::triggered, this, &MainWindow::ShowPhrases);
     connect(fieldCountsAction_, &QAction::triggered, this, &MainWindow::ShowFieldCounts);
     connect(readSiteAction_, &QAction::triggered, this, &MainWindow::ReadSite);
+    ConnectPassedOverList();
     connect(fileListView_, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
         fileListMenu_->popup(fileListView_->viewport()->mapToGlobal(pos));
     });

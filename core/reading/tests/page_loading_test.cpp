@@ -3,8 +3,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <utime.h>
 
+#include <cerrno>
 #include <ctime>
 
 #include "core/reading/buffers.h"
@@ -279,6 +281,56 @@ TEST(ExistenceTest, PassesRegularFilesDatedFrom1980To2107) {
     EXPECT_TRUE(PassesExistenceTest(link));
     std::remove(file.c_str());
     EXPECT_FALSE(PassesExistenceTest(link));
+}
+
+// Each way of failing the test is told apart, for the user to be told why
+// a page was passed over.
+TEST(ExistenceTest, TellsWhichRuleAPathFails) {
+    TempDir dir;
+    const std::string page = dir.Write("page.html", "x");
+    const std::string fifo = dir.Path() + "/pipe.html";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::string old = dir.Write("old.html", "x");
+    SetModified(old, 1979);
+    const std::string late = dir.Write("late.html", "x");
+    SetModified(late, 2108);
+    const std::string dangling = dir.Path() + "/dangling.html";
+    ASSERT_EQ(symlink((dir.Path() + "/gone.html").c_str(), dangling.c_str()), 0);
+
+    struct Case {
+        std::string path;
+        ExistenceFailure failure;
+        int error;
+    };
+    for (const Case& c : {
+             Case{page, ExistenceFailure::None, 0},
+             Case{fifo, ExistenceFailure::NotRegularFile, 0},
+             Case{dir.Path(), ExistenceFailure::NotRegularFile, 0},
+             Case{old, ExistenceFailure::DatedBefore1980, 0},
+             Case{late, ExistenceFailure::DatedAfter2107, 0},
+             Case{dir.Path() + "/missing.html", ExistenceFailure::Missing, ENOENT},
+             Case{dangling, ExistenceFailure::Missing, ENOENT},
+             Case{page + "/below.html", ExistenceFailure::Missing, ENOTDIR},
+         }) {
+        const ExistenceCheck check = CheckExistence(c.path);
+        EXPECT_EQ(check.failure, c.failure) << c.path;
+        EXPECT_EQ(check.error, c.error) << c.path;
+        EXPECT_EQ(PassesExistenceTest(c.path), c.failure == ExistenceFailure::None) << c.path;
+    }
+}
+
+TEST(ExistenceTest, APageInAFolderThatCannotBeSearchedIsUnreadable) {
+    if (geteuid() == 0) {
+        GTEST_SKIP() << "root searches a folder of mode 000";
+    }
+    TempDir dir;
+    ASSERT_EQ(mkdir((dir.Path() + "/locked").c_str(), 0700), 0);
+    const std::string page = dir.Write("locked/page.html", "x");
+    ASSERT_EQ(chmod((dir.Path() + "/locked").c_str(), 0), 0);
+    const ExistenceCheck check = CheckExistence(page);
+    chmod((dir.Path() + "/locked").c_str(), 0700);
+    EXPECT_EQ(check.failure, ExistenceFailure::Unreadable);
+    EXPECT_EQ(check.error, EACCES);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utime.h>
 
 #include <random>
 #include <stop_token>
@@ -11,6 +12,7 @@
 #include "core/runs/runs.h"
 #include "core/tables/group_details.h"
 #include "core/text/error.h"
+#include "core/words/stop_words.h"
 #include "core/words/word_list.h"
 #include "testing/checked_files_in_order.h"
 #include "testing/reference.h"
@@ -339,6 +341,74 @@ TEST_F(CheckedRunTest, AStoppedRunLeavesTheTableEmpty) {
                                   {.codePage = Cp1251(), .buffers = buffers}, options),
                   RunOutcome::Stopped);
         EXPECT_EQ(buffers.table.Count(), 0u);
+    }
+}
+
+// ---- What the run passes over ----
+
+TEST_F(CheckedRunTest, TellsTheCheckedEntriesItPassedOverInListOrder) {
+    const std::string fifo = dir_.Path() + "/pipe.html";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::string old = Page("old.html", "<p>old</p>");
+    const utimbuf in1970{0, 0};
+    ASSERT_EQ(utime(old.c_str(), &in1970), 0);
+    const std::string missing = dir_.Path() + "/missing.html";
+    const std::string unchecked = dir_.Path() + "/unchecked.html";
+    const std::vector<FileEntry> entries = {{Page("a.html", "<p>word word word</p>"), true},
+                                            {old, true},
+                                            {unchecked, false},
+                                            {fifo, true},
+                                            {Page("b.html", "<p>word word word</p>"), true},
+                                            {missing, true}};
+    for (unsigned threads : {1u, 4u}) {
+        Buffers buffers(Cp1251());
+        RunNotes notes;
+        RunCheckedPages(Checked(entries, threads),
+                        {.codePage = Cp1251(), .buffers = buffers, .notes = &notes});
+        EXPECT_EQ(buffers.table.RowTexts(), (Lines{"word=6"}));
+        ASSERT_EQ(notes.passedOver.size(), 3u) << threads;
+        EXPECT_EQ(notes.passedOver[0].path, old);
+        EXPECT_EQ(notes.passedOver[0].check.failure, ExistenceFailure::DatedBefore1980);
+        EXPECT_EQ(notes.passedOver[1].path, fifo);
+        EXPECT_EQ(notes.passedOver[1].check.failure, ExistenceFailure::NotRegularFile);
+        EXPECT_EQ(notes.passedOver[2].path, missing);
+        EXPECT_EQ(notes.passedOver[2].check.failure, ExistenceFailure::Missing);
+        EXPECT_EQ(notes.pagesWithoutLanguage, 0);
+    }
+}
+
+// With the stop words of each page's language, the pages that name none
+// with a list get none, and are counted; the other runs count nothing.
+TEST_F(CheckedRunTest, CountsThePagesWhoseLanguageGaveThemNoStopWords) {
+    const std::vector<FileEntry> entries = {
+        {Page("en.html", "<html lang=\"en\"><p>the word</p></html>"), true},
+        {Page("none.html", "<html><p>the word</p></html>"), true},
+        {Page("xx.html", "<html lang=\"xx\"><p>the word</p></html>"), true}};
+    struct Case {
+        const char* stopWords;
+        std::int64_t without;
+    };
+    for (const Case c : {Case{"auto", 2}, Case{"en", 0}, Case{"", 0}}) {
+        for (unsigned threads : {1u, 4u}) {
+            RunRequest request = Settings();
+            request.stopWords =
+                *c.stopWords == '\0' ? StopWordChoice{} : ParseStopWordChoice(c.stopWords);
+            Buffers buffers(Cp1251());
+            RunNotes notes;
+            RunCheckedPages(Checked(entries, threads, request),
+                            {.codePage = Cp1251(), .buffers = buffers, .notes = &notes});
+            EXPECT_EQ(notes.pagesWithoutLanguage, c.without) << c.stopWords << threads;
+            EXPECT_TRUE(notes.passedOver.empty());
+        }
+    }
+    RunRequest request = Settings();
+    request.stopWords = ParseStopWordChoice("auto");
+    for (const auto& [name, without] : {std::pair{"en.html", 0}, std::pair{"none.html", 1}}) {
+        Buffers buffers(Cp1251());
+        RunNotes notes;
+        RunSingleFile(OfEntries(request, {{dir_.Path() + "/" + name, true}}),
+                      {.codePage = Cp1251(), .buffers = buffers, .notes = &notes});
+        EXPECT_EQ(notes.pagesWithoutLanguage, without) << name;
     }
 }
 

@@ -1,4 +1,5 @@
 #include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
 #include <QtTest>
@@ -64,6 +65,118 @@ class DialogsTest : public QObject {
             []() -> Language { throw std::runtime_error("Invalid data type for 'Language'"); });
         QVERIFY_THROWS_EXCEPTION(std::runtime_error, form.ShowOver(nullptr));
         QVERIFY(!form.isVisible());
+    }
+
+    // Everything the window holds stays inside its designed 301 x 70, none
+    // over another, and the longest texts of both languages fit their places.
+    void progress_window_controls_stay_within_the_designed_frame_data() {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QString>("cancel");
+        QTest::addColumn<QString>("longestStep");
+        QTest::addColumn<QString>("longestTimeLeft");
+        QTest::newRow("Russian") << 1 << "Отмена"
+                                 << "Файл 99 999 из 99 999"
+                                 << "ещё 99:59:59";
+        QTest::newRow("English") << 2 << "Cancel"
+                                 << "Counting the words..."
+                                 << "99:59:59 left";
+    }
+
+    void progress_window_controls_stay_within_the_designed_frame() {
+        QFETCH(int, language);
+        QFETCH(QString, cancel);
+        QFETCH(QString, longestStep);
+        QFETCH(QString, longestTimeLeft);
+        ProgressWindow form([language] { return LanguageFromStored(language); });
+        form.ShowOver(nullptr);
+        QCOMPARE(form.size(), QSize(301, 70));
+        QCOMPARE(form.minimumSize(), form.maximumSize());
+        QCOMPARE(form.findChild<QLabel*>("InfoLabel")->geometry(), QRect(16, 24, 273, 14));
+        auto* button = form.findChild<QPushButton*>("CancelButton");
+        QVERIFY(button != nullptr);
+        QCOMPARE(button->text(), cancel);
+        QVERIFY(form.findChild<QProgressBar*>("ProgressBar") != nullptr);
+        QVERIFY(form.findChild<QLabel*>("TimeLeftLabel") != nullptr);
+        const QList<QWidget*> controls = form.findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+        QCOMPARE(controls.size(), 5);
+        for (QWidget* control : controls) {
+            QVERIFY2(QRect(0, 0, 301, 70).contains(control->geometry()),
+                     qPrintable(control->objectName()));
+            for (QWidget* other : controls) {
+                QVERIFY2(control == other || !control->geometry().intersects(other->geometry()),
+                         qPrintable(control->objectName() + " " + other->objectName()));
+            }
+        }
+        const auto fits = [&](const char* name, const QString& text) {
+            const QLabel* label = form.findChild<QLabel*>(name);
+            return label->fontMetrics().horizontalAdvance(text) <= label->width();
+        };
+        QVERIFY(fits("StepLabel", longestStep));
+        QVERIFY(fits("TimeLeftLabel", longestTimeLeft));
+        QVERIFY(button->fontMetrics().horizontalAdvance(cancel) + 8 <= button->width());
+    }
+
+    // The bar follows the entries done; the time left shows once three
+    // entries and a second have gone by, from the pace so far.
+    void progress_window_shows_the_bar_and_the_time_left_data() {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<qint64>("elapsed");
+        QTest::addColumn<int>("done");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QString>("timeLeft");
+        QTest::newRow("too soon") << 2 << qint64(900) << 5 << 10 << "";
+        QTest::newRow("too few") << 2 << qint64(5000) << 2 << 10 << "";
+        QTest::newRow("seconds") << 2 << qint64(3000) << 3 << 15 << "0:12 left";
+        QTest::newRow("rounded up") << 2 << qint64(1001) << 10 << 11 << "0:01 left";
+        QTest::newRow("minutes") << 1 << qint64(60000) << 10 << 135 << "ещё 12:30";
+        QTest::newRow("hours") << 2 << qint64(10000) << 4 << 1849 << "1:16:53 left";
+        QTest::newRow("done") << 2 << qint64(5000) << 10 << 10 << "";
+    }
+
+    void progress_window_shows_the_bar_and_the_time_left() {
+        QFETCH(int, language);
+        QFETCH(qint64, elapsed);
+        QFETCH(int, done);
+        QFETCH(int, count);
+        QFETCH(QString, timeLeft);
+        ProgressWindow form([language] { return LanguageFromStored(language); });
+        form.SetClock([elapsed] { return elapsed; });
+        form.ShowOver(nullptr);
+        form.SetProgress(static_cast<std::size_t>(done), static_cast<std::size_t>(count));
+        const auto* bar = form.findChild<QProgressBar*>("ProgressBar");
+        QCOMPARE(bar->maximum(), count);
+        QCOMPARE(bar->value(), done);
+        QCOMPARE(form.findChild<QLabel*>("TimeLeftLabel")->text(), timeLeft);
+    }
+
+    // Cancel, Esc and closing the window each ask once for the run to stop;
+    // the window stays until its owner deletes it.
+    void progress_window_cancel_esc_and_close_ask_for_a_stop_data() {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("button") << "button";
+        QTest::newRow("Esc") << "Esc";
+        QTest::newRow("close") << "close";
+    }
+
+    void progress_window_cancel_esc_and_close_ask_for_a_stop() {
+        QFETCH(QString, how);
+        ProgressWindow form([] { return Language::English; });
+        form.ShowOver(nullptr);
+        int requests = 0;
+        connect(&form, &ProgressWindow::cancelRequested, this, [&] { ++requests; });
+        auto* button = form.findChild<QPushButton*>("CancelButton");
+        for (int twice = 0; twice < 2; ++twice) {
+            if (how == "button")
+                QTest::mouseClick(button, Qt::LeftButton);
+            else if (how == "Esc")
+                QTest::keyClick(&form, Qt::Key_Escape);
+            else
+                QVERIFY(!form.close());
+        }
+        QCOMPARE(requests, 1);
+        QVERIFY(form.Cancelled());
+        QVERIFY(!button->isEnabled());
+        QVERIFY(form.isVisible());
     }
 
     void about_window_texts_follow_the_stored_language_data() {
