@@ -17,6 +17,7 @@
 #include <QTimer>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 #include <memory>
 
 #include "bench/word_corpus.h"
@@ -34,10 +35,11 @@ class QuietDialogs : public UserDialogs {
     void ShowError(QWidget*, const QString& caption, const QString& text) override {
         std::fprintf(stderr, "%s: %s\n", qPrintable(caption), qPrintable(text));
     }
-    std::optional<std::string> ChooseFolder(const QString&, const std::string&) override {
+    std::optional<std::string> ChooseFolder(const QString&, const std::string&,
+                                            const std::vector<std::string>&) override {
         return std::nullopt;
     }
-    std::optional<QString> ChooseSaveFile(QWidget*, const QStringList&) override {
+    std::optional<QString> ChooseSaveFile(QWidget*, const lexoscope::ui::SaveRequest&) override {
         return std::nullopt;
     }
     void RunModal(QDialog&) override {}

@@ -20,6 +20,7 @@
 #include "ui/main/analysis_options_dialog.h"
 #include "ui/main/checked_files_job.h"
 #include "ui/main/file_list_model.h"
+#include "ui/main/folders_texts.h"
 #include "ui/main/result_table_model.h"
 #include "ui/main/save_formats.h"
 #include "ui/main/settings.h"
@@ -169,6 +170,7 @@ void MainWindow::SetLanguage(Language language) {
     qtTranslations_.Switch(language_);
     Settings().SetInterfaceLanguage(language_);
     ApplyTexts(TextsFor(language_));
+    folderEdit_->setToolTip(Text(FoldersTextsFor(language_).folderEditHint));
 }
 
 // ---------------------------------------------------------------- folder and file list
@@ -178,11 +180,11 @@ void MainWindow::ChooseFolder() {
         if (busy_)
             return;
         const QString title = Text(TextsFor(language_).folderChooserTitle);
-        // A cancelled choice keeps the folder; it is stored and listed all the same.
-        folder_ = dialogs_->ChooseFolder(title, folder_).value_or(folder_);
-        folderEdit_->setText(PathText(folder_));
-        Settings().SetFolder(folder_);
-        RefreshFileList();
+        // A cancelled choice changes nothing: the list keeps its check marks.
+        if (const std::optional<std::string> chosen =
+                dialogs_->ChooseFolder(title, folder_, StoredRecentFolders())) {
+            OpenFolderAsChosen(*chosen);
+        }
     });
 }
 
@@ -402,8 +404,7 @@ void MainWindow::SaveTable() {
     Guarded([this] {
         if (busy_ || buffers_->table.Count() == 0)
             return;
-        const std::optional<QString> path = dialogs_->ChooseSaveFile(
-            this, SaveNameFilters(language_, resultTableModel_->RowsUtf8()));
+        const std::optional<QString> path = dialogs_->ChooseSaveFile(this, SaveDialogRequest());
         if (!path)
             return;
         SaveTableAs(*path, buffers_->table, *details_, TableTexts(), language_);

@@ -26,6 +26,9 @@
 
 class QAbstractItemModel;
 class QCheckBox;
+class QDragEnterEvent;
+class QDragMoveEvent;
+class QDropEvent;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -283,6 +286,27 @@ class MainWindow : public QWidget {
     int folderErrorNumber_ = 0;
     // Start-up tells an unreadable folder on the status line alone.
     bool startingUp_ = false;
+
+    // Folders: dropped, typed and recent ones, and the save dialog's
+    // suggestion (main_window_folders.cpp).
+  protected:
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+  private:
+    // Drops, typed paths and the folder field's hint; called once the
+    // controls are built.
+    void SetUpFolders();
+    // Stores the folder, remembers it among the recent ones and lists it;
+    // then selects and shows the item named, when listed.
+    void OpenFolderAsChosen(const std::string& folder, const std::string& item = {});
+    // The folder field's path, once Enter is pressed in it.
+    void OpenTypedFolder();
+    // The recent folders as stored; none, after the error's message, when
+    // they cannot be read.
+    std::vector<std::string> StoredRecentFolders();
+    SaveRequest SaveDialogRequest() const;
 };
 
 template <typename Body>

@@ -258,6 +258,7 @@ void MainWindow::BuildControls() {
     setTabOrder(saveButton_, closeButton_);
     setTabOrder(closeButton_, aboutButton_);
     ApplyTexts(kDesignedTexts);
+    SetUpFolders();
 }
 
 QGroupBox* MainWindow::BuildFolderBox() {

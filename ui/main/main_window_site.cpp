@@ -87,6 +87,7 @@ void MainWindow::OpenSiteFolder(const std::string& folder) {
         Settings settings;
         settings.SetFolder(folder_);
         settings.SetSubfolders(true);
+        settings.RememberFolder(folder_);
     });
     RefreshFileList();
 }

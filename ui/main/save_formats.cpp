@@ -6,12 +6,29 @@
 #include "core/reading/result_file.h"
 #include "formats/extra_formats.h"
 #include "formats/table_formats.h"
+#include "ui/main/folders_texts.h"
 #include "ui/main/languages.h"
 #include "ui/main/save_result.h"
 
 namespace lexoscope::ui {
 
-QStringList SaveNameFilters(Language language, bool utf8) {
+SavedTables SavedTablesOf(const RunDetails& details) {
+    if (!details.groups.Phrases())
+        return SavedTables::Words;
+    return details.request.byField ? SavedTables::WordsAndPhrases : SavedTables::Phrases;
+}
+
+namespace {
+
+// "CSV (*.csv)" with the note " — phrases": "CSV — phrases (*.csv)".
+QString WithNote(const QString& filter, const char* note) {
+    const qsizetype open = filter.lastIndexOf(QStringLiteral(" ("));
+    return filter.left(open) + Text(note) + filter.mid(open);
+}
+
+}  // namespace
+
+QStringList SaveNameFilters(Language language, bool utf8, SavedTables tables) {
     QStringList filters;
     if (language == Language::Russian) {
         filters = {QStringLiteral("Txt files (*.txt)"),
@@ -32,6 +49,15 @@ QStringList SaveNameFilters(Language language, bool utf8) {
         const MainWindowTexts& texts = TextsFor(language);
         filters.front() = Text(texts.utf8TextFilter);
         filters.back() = Text(texts.allFilesFilter);
+    }
+    if (tables != SavedTables::Words) {
+        const FoldersTexts& notes = FoldersTextsFor(language);
+        filters[0] = WithNote(filters[0], notes.wordsNote);
+        for (qsizetype type = 1; type + 1 < filters.size(); ++type) {
+            filters[type] =
+                WithNote(filters[type], tables == SavedTables::Phrases ? notes.phrasesNote
+                                                                       : notes.wordsAndPhrasesNote);
+        }
     }
     return filters;
 }

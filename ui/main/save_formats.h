@@ -13,12 +13,20 @@
 
 namespace lexoscope::ui {
 
+// What the formats besides the classic file hold: the table on screen, or
+// (after a run that counted phrases) the phrases, or the words with their
+// fields and the phrases.
+enum class SavedTables { Words, Phrases, WordsAndPhrases };
+SavedTables SavedTablesOf(const RunDetails& details);
+
 // The save dialog's file types in the language: the classic text file first,
 // then TSV, CSV, JSON, the HTML report and all files. The classic file's and
 // all files' names are English in both languages for a table of code page
 // bytes; for a Unicode run's table (utf8) they say the file is UTF-8, in the
-// window's language.
-QStringList SaveNameFilters(Language language, bool utf8 = false);
+// window's language. When the formats hold other tables than the classic
+// file, each type but all files says which it holds.
+QStringList SaveNameFilters(Language language, bool utf8 = false,
+                            SavedTables tables = SavedTables::Words);
 
 // The format a file is written in, by its suffix: nothing for the classic
 // file (.txt, any other suffix or none).

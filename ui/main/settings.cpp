@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/text/error.h"
 #include "core/words/stop_words.h"
 #include "ui/dialogs/maker.h"
 
@@ -74,6 +75,28 @@ std::optional<bool> Settings::Unicode() const {
 
 void Settings::SetUnicode(bool on) {
     store_.WriteBool(setting::kUnicode, on);
+}
+
+std::vector<std::string> Settings::RecentFolders() const {
+    return store_.ReadStringList(setting::kRecentFolders);
+}
+
+void Settings::RememberFolder(const std::string& folder) {
+    constexpr std::size_t kMostFolders = 10;
+    if (folder.empty())
+        return;
+    std::vector<std::string> folders{folder};
+    // A value that cannot be read is replaced by the new list.
+    std::vector<std::string> stored;
+    try {
+        stored = RecentFolders();
+    } catch (const Error&) {
+    }
+    for (std::string& known : stored) {
+        if (folders.size() < kMostFolders && known != folder)
+            folders.push_back(std::move(known));
+    }
+    store_.WriteStringList(setting::kRecentFolders, folders);
 }
 
 Language Settings::InterfaceLanguage() const {

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/runs/run_request.h"
 #include "ui/dialogs/language.h"
@@ -71,6 +72,11 @@ class Settings {
     // The defaults where a value is absent.
     SiteReadingChoice StoredSiteReading() const;
     void SetSiteReading(const SiteReadingChoice& choice);
+
+    // The folders opened last, most recent first; none when not stored.
+    std::vector<std::string> RecentFolders() const;
+    // Puts folder first, once, and keeps the ten most recent.
+    void RememberFolder(const std::string& folder);
 
     // Russian when no language is stored.
     Language InterfaceLanguage() const;

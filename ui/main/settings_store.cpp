@@ -127,6 +127,36 @@ std::int32_t SettingsStore::ReadInteger(std::string_view name) const {
     return static_cast<std::int32_t>(bits);
 }
 
+std::vector<std::string> SettingsStore::ReadStringList(std::string_view name) const {
+    const StoredValue* value = Find(name);
+    if (value == nullptr || value->data.empty())
+        return {};
+    if (value->type != kRegMultiSz)
+        Fail("Invalid data type for '%s'", name);
+    std::vector<std::string> texts;
+    std::string_view rest = value->data;
+    while (!rest.empty()) {
+        const std::size_t end = std::min(rest.find('\0'), rest.size());
+        if (end == 0)
+            break;
+        texts.emplace_back(rest.substr(0, end));
+        rest.remove_prefix(std::min(end + 1, rest.size()));
+    }
+    return texts;
+}
+
+void SettingsStore::WriteStringList(std::string_view name, const std::vector<std::string>& texts) {
+    std::string data;
+    for (const std::string& text : texts) {
+        if (text.empty() || text.find('\0') != std::string::npos)
+            Fail("Failed to set data for '%s'", name, "a text is empty or holds a zero byte");
+        data += text;
+        data += '\0';
+    }
+    data += '\0';
+    WriteValue(name, kRegMultiSz, std::move(data));
+}
+
 void SettingsStore::WriteString(std::string_view name, const std::string& text) {
     WriteValue(name, kRegSz, text + '\0');
 }

@@ -43,6 +43,9 @@ inline constexpr const char* kReadSitePages = "ReadSitePages";
 inline constexpr const char* kReadSiteDepth = "ReadSiteDepth";
 inline constexpr const char* kReadSiteSitemaps = "ReadSiteSitemaps";
 inline constexpr const char* kReadSiteFolder = "ReadSiteFolder";
+// The folders opened last, most recent first, at most ten: texts ended by
+// zero bytes (hex(7)); absent means none.
+inline constexpr const char* kRecentFolders = "RecentFolders";
 }  // namespace setting
 
 // An accessor of the program's key in the per-user settings file
@@ -72,10 +75,15 @@ class SettingsStore {
     // first zero byte for REG_SZ and REG_EXPAND_SZ, which is never expanded.
     std::string ReadString(std::string_view name) const;
     std::int32_t ReadInteger(std::string_view name) const;
+    // The texts of a REG_MULTI_SZ value, up to the first empty one; none when
+    // the value has no data.
+    std::vector<std::string> ReadStringList(std::string_view name) const;
     bool ReadBool(std::string_view name) const { return ReadInteger(name) != 0; }
 
     void WriteString(std::string_view name, const std::string& text);
     void WriteInteger(std::string_view name, std::int32_t value);
+    // Texts with a zero byte inside cannot be stored and throw.
+    void WriteStringList(std::string_view name, const std::vector<std::string>& texts);
     void WriteBool(std::string_view name, bool value) { WriteInteger(name, value ? 1 : 0); }
 
   private:

@@ -26,6 +26,8 @@ enum ValueType : std::uint32_t {
     kRegExpandSz = 2,
     kRegBinary = 3,
     kRegDword = 4,
+    // Texts, each ended by a zero byte, then one more; written as hex(7).
+    kRegMultiSz = 7,
 };
 
 struct StoredValue {

@@ -1,4 +1,5 @@
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QFileDialog>
@@ -10,6 +11,7 @@
 #include <QtTest>
 #include <functional>
 
+#include "ui/main/qt_translations.h"
 #include "ui/main/save_formats.h"
 #include "ui/main/user_dialogs.h"
 
@@ -207,13 +209,14 @@ class DesktopDialogsTest : public QObject {
             return int(QDialog::Rejected);
         });
         const QStringList english = SaveNameFilters(Language::English);
-        QCOMPARE(dialogs->ChooseSaveFile(&owner, english),
+        QCOMPARE(dialogs->ChooseSaveFile(&owner, {.nameFilters = english}),
                  std::optional<QString>(folder.path() + "/table.txt"));
         QCOMPARE(filters, english);
         QCOMPARE(filters.constFirst(), QString("Txt files (*.txt)"));
         QCOMPARE(filters.constLast(), QString("All files (*)"));
         QCOMPARE(suffix, QString("txt"));
-        QCOMPARE(dialogs->ChooseSaveFile(&owner, english), std::optional<QString>());
+        QCOMPARE(dialogs->ChooseSaveFile(&owner, {.nameFilters = english}),
+                 std::optional<QString>());
         QCOMPARE(startName, QString("table.txt"));
         QVERIFY(answers.AllUsed());
     }
@@ -264,10 +267,172 @@ class DesktopDialogsTest : public QObject {
                 save->selectFile(use.name);
                 return int(QDialog::Accepted);
             });
-            QCOMPARE(dialogs->ChooseSaveFile(&owner, filters).value_or("<cancelled>"),
-                     folder.path() + "/" + use.file);
+            QCOMPARE(
+                dialogs->ChooseSaveFile(&owner, {.nameFilters = filters, .language = use.language})
+                    .value_or("<cancelled>"),
+                folder.path() + "/" + use.file);
             QCOMPARE(offered, filters);
         }
+        QVERIFY(answers.AllUsed());
+    }
+
+    // The recent folders that still exist, in the list of places visited
+    // and in the sidebar; the others are left out.
+    void the_folder_chooser_offers_the_recent_folders_that_exist() {
+        QTemporaryDir root;
+        QVERIFY(QDir(root.path()).mkpath("one") && QDir(root.path()).mkpath("two"));
+        const QString one = root.path() + "/one";
+        const QString two = root.path() + "/two";
+        Answers answers;
+        auto dialogs = MakeDesktopDialogs(answers.Runner());
+        QStringList history;
+        QList<QUrl> places;
+        answers.Then([&](QDialog& dialog) {
+            auto* chooser = qobject_cast<QFileDialog*>(&dialog);
+            if (chooser == nullptr)
+                return int(QDialog::Rejected);
+            history = chooser->history();
+            places = chooser->sidebarUrls();
+            return int(QDialog::Rejected);
+        });
+        QCOMPARE(dialogs->ChooseFolder(
+                     "t", one.toStdString(),
+                     {two.toStdString(), (root.path() + "/gone").toStdString(), one.toStdString()}),
+                 std::optional<std::string>());
+        // Qt adds the folder shown to the places visited.
+        QCOMPARE(history.mid(0, 2), QStringList({two, one}));
+        QVERIFY(!history.contains(root.path() + "/gone"));
+        QVERIFY(places.contains(QUrl::fromLocalFile(two)));
+        QVERIFY(places.contains(QUrl::fromLocalFile(one)));
+        QVERIFY(!places.contains(QUrl::fromLocalFile(root.path() + "/gone")));
+        QVERIFY(places.indexOf(QUrl::fromLocalFile(two)) <
+                places.indexOf(QUrl::fromLocalFile(one)));
+
+        // Qt keeps the sidebar for its next file dialog: not with them.
+        answers.Then([&](QDialog& dialog) {
+            places = qobject_cast<QFileDialog*>(&dialog)->sidebarUrls();
+            return int(QDialog::Rejected);
+        });
+        QCOMPARE(dialogs->ChooseFolder("t", one.toStdString()), std::optional<std::string>());
+        QVERIFY(!places.isEmpty());
+        QVERIFY(!places.contains(QUrl::fromLocalFile(two)));
+        QVERIFY(answers.AllUsed());
+    }
+
+    // Per use: the table's folder, the name suggested, the type chosen in the
+    // dialog (-1: as it is), the answer; what the dialog starts with and the
+    // file it gives.
+    void the_save_dialog_suggests_a_name_in_the_table_s_folder() {
+        struct Use {
+            QString folder;  // under the test's folder
+            QString suggested;
+            int type;
+            bool accept;
+            QString startFolder;
+            QString startName;
+            QString nameAfterType;
+            QString file;  // empty: cancelled
+        };
+        const QList<Use> uses = {
+            // First use: the suggestion with the first type's suffix; the
+            // suffix follows the type chosen.
+            {"pages", "pages-words", 2, true, "pages", "pages-words.txt", "pages-words.csv",
+             "pages/pages-words.csv"},
+            // The same folder: the file saved last, its type still chosen.
+            {"pages", "pages-words", -1, false, "pages", "pages-words.csv", "pages-words.csv", ""},
+            {"pages", "pages-words", 4, true, "pages", "pages-words.csv", "pages-words.html",
+             "pages/pages-words.html"},
+            // Another folder: its own suggestion, with the type chosen last.
+            {"other", "other-words", -1, true, "other", "other-words.html", "other-words.html",
+             "other/other-words.html"},
+        };
+        QTemporaryDir root;
+        QVERIFY(QDir(root.path()).mkpath("pages") && QDir(root.path()).mkpath("other"));
+        Answers answers;
+        auto dialogs = MakeDesktopDialogs(answers.Runner());
+        QWidget owner;
+        const QStringList filters = SaveNameFilters(Language::English);
+        for (const Use& use : uses) {
+            QString startFolder;
+            QString startName;
+            QString nameAfterType;
+            answers.Then([&](QDialog& dialog) {
+                auto* save = qobject_cast<QFileDialog*>(&dialog);
+                auto* name = dialog.findChild<QLineEdit*>("fileNameEdit");
+                auto* types = dialog.findChild<QComboBox*>("fileTypeCombo");
+                if (save == nullptr || name == nullptr || types == nullptr)
+                    return int(QDialog::Rejected);
+                startFolder = save->directory().absolutePath();
+                startName = name->text();
+                if (use.type >= 0) {
+                    types->setCurrentIndex(use.type);
+                    emit types->activated(use.type);
+                    emit types->textActivated(types->currentText());
+                }
+                nameAfterType = name->text();
+                return int(use.accept ? QDialog::Accepted : QDialog::Rejected);
+            });
+            const QString chosen =
+                dialogs
+                    ->ChooseSaveFile(&owner, {.nameFilters = filters,
+                                              .folder = root.path() + "/" + use.folder,
+                                              .suggestedName = use.suggested,
+                                              .language = Language::English})
+                    .value_or("");
+            QCOMPARE(startFolder, root.path() + "/" + use.startFolder);
+            QCOMPARE(startName, use.startName);
+            QCOMPARE(nameAfterType, use.nameAfterType);
+            QCOMPARE(chosen, use.file.isEmpty() ? QString() : root.path() + "/" + use.file);
+        }
+        QVERIFY(answers.AllUsed());
+    }
+
+    // Qt's own texts of the save dialog (the sidebar's places) follow the
+    // language: the dialog is made again, and keeps the type and the name.
+    void the_save_dialog_is_made_again_in_the_new_language() {
+        QTemporaryDir root;
+        lexoscope::ui::QtTranslations translations;
+        translations.Switch(Language::Russian);
+        Answers answers;
+        auto dialogs = MakeDesktopDialogs(answers.Runner());
+        QWidget owner;
+        QList<QPointer<QDialog>> shown;
+        QStringList places;
+        const auto answer = [&](int type) {
+            return [&, type](QDialog& dialog) {
+                auto* save = qobject_cast<QFileDialog*>(&dialog);
+                auto* sidebar = dialog.findChild<QAbstractItemView*>("sidebar");
+                if (save == nullptr || sidebar == nullptr)
+                    return int(QDialog::Rejected);
+                shown.append(&dialog);
+                places.clear();
+                for (int row = 0; row < sidebar->model()->rowCount(); ++row)
+                    places.append(sidebar->model()->index(row, 0).data().toString());
+                if (type >= 0)
+                    save->selectNameFilter(save->nameFilters().at(type));
+                return int(QDialog::Accepted);
+            };
+        };
+        answers.Then(answer(4));
+        const auto request = [&](Language language) {
+            return lexoscope::ui::SaveRequest{.nameFilters = SaveNameFilters(language),
+                                              .folder = root.path(),
+                                              .suggestedName = "report",
+                                              .language = language};
+        };
+        QCOMPARE(dialogs->ChooseSaveFile(&owner, request(Language::Russian)).value_or(""),
+                 root.path() + "/report.html");
+        const QStringList russianPlaces = places;
+
+        translations.Switch(Language::English);
+        answers.Then(answer(-1));
+        QCOMPARE(dialogs->ChooseSaveFile(&owner, request(Language::English)).value_or(""),
+                 root.path() + "/report.html");
+        QVERIFY2(russianPlaces.contains("Компьютер"), qPrintable(russianPlaces.join(", ")));
+        QVERIFY2(places.contains("Computer"), qPrintable(places.join(", ")));
+        QCOMPARE(shown.size(), 2);
+        QVERIFY(shown[0].isNull());
+        QVERIFY(!shown[1].isNull());
         QVERIFY(answers.AllUsed());
     }
 

@@ -49,10 +49,12 @@ class FakeDialogs : public UserDialogs {
     std::optional<std::string> folderAnswer;
     QStringList folderTitles;
     std::vector<std::string> folderInitials;
+    std::vector<std::string> folderRecent;  // those offered at the last choice
 
     std::optional<QString> saveAnswer;
     int saveRequests = 0;
-    QStringList saveFilters;  // those of the last save request
+    QStringList saveFilters;                 // those of the last save request
+    lexoscope::ui::SaveRequest saveRequest;  // the last save request
 
     std::function<void(QDialog&)> onModal;
     int modalRuns = 0;
@@ -60,15 +62,18 @@ class FakeDialogs : public UserDialogs {
     void ShowError(QWidget*, const QString& caption, const QString& text) override {
         boxes.append({caption, text});
     }
-    std::optional<std::string> ChooseFolder(const QString& title,
-                                            const std::string& initialFolder) override {
+    std::optional<std::string> ChooseFolder(const QString& title, const std::string& initialFolder,
+                                            const std::vector<std::string>& recent) override {
         folderTitles.append(title);
         folderInitials.push_back(initialFolder);
+        folderRecent = recent;
         return folderAnswer;
     }
-    std::optional<QString> ChooseSaveFile(QWidget*, const QStringList& nameFilters) override {
+    std::optional<QString> ChooseSaveFile(QWidget*,
+                                          const lexoscope::ui::SaveRequest& request) override {
         ++saveRequests;
-        saveFilters = nameFilters;
+        saveFilters = request.nameFilters;
+        saveRequest = request;
         return saveAnswer;
     }
     void RunModal(QDialog& dialog) override {

@@ -19,15 +19,19 @@ class MainWindowListTest : public MainWindowFixture {
         QCOMPARE(ListItems(), QStringList({"x.html"}));
         QCOMPARE(TableRows(), QStringList({"xray=3"}));
 
-        // Cancelled: the folder stays, is stored again and listed afresh.
+        // Cancelled: nothing is stored or listed afresh, and the check marks stay.
         window_->SwitchToEnglish();
+        SetChecked(0, true);
         dialogs_->folderAnswer.reset();
         WritePage(other.path() + "/y.xml", Words("yankee", 3));
         QFile::remove(StoreFile());
         window_->ChooseFolder();
         QCOMPARE(dialogs_->folderTitles.last(), QString("Select a folder with html files"));
-        QCOMPARE(StoredLine("Dir"), "\"Dir\"=\"" + other.path().toUtf8() + "\"");
-        QCOMPARE(ListItems(), QStringList({"x.html", "y.xml"}));
+        QVERIFY(StoredLine("Dir").isEmpty());
+        QCOMPARE(Edit(control_name::kFolderEdit)->text(), other.path());
+        QCOMPARE(ListItems(), QStringList({"x.html"}));
+        QCOMPARE(CheckedItems(), QStringList({"x.html"}));
+        QCOMPARE(TableRows(), QStringList({"xray=3"}));
     }
 
     void an_empty_folder_leaves_the_previous_table() {

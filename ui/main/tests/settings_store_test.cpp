@@ -145,6 +145,7 @@ class SettingsStoreTest : public QObject {
         QTest::newRow("binary") << uint(3) << QByteArray("\x00\xff\x10", 3);
         QTest::newRow("integer") << uint(4) << QByteArray("\x01\x02\x03\x04", 4);
         QTest::newRow("short integer") << uint(4) << QByteArray("\x01", 1);
+        QTest::newRow("list of texts") << uint(7) << QByteArray("/a\0/b c\0\0", 8);
         QTest::newRow("other type") << uint(11) << QByteArray("12345678");
     }
 
@@ -159,6 +160,86 @@ class SettingsStoreTest : public QObject {
         QCOMPARE(parsed->front().name, value.name);
         QCOMPARE(parsed->front().type, value.type);
         QCOMPARE(parsed->front().data, value.data);
+    }
+
+    // The recent folders: most recent first, once each, the ten last.
+    void the_recent_folders_keep_the_ten_last_once_each() {
+        using lexoscope::ui::Settings;
+        QCOMPARE(Settings().RecentFolders(), std::vector<std::string>());
+        Settings().RememberFolder("/a");
+        QVERIFY(StoreText().contains("\"RecentFolders\"=hex(7):2f,61,00,00\n"));
+        for (char name = 'b'; name <= 'l'; ++name)
+            Settings().RememberFolder(std::string("/") + name);
+        Settings().RememberFolder("/f");
+        Settings().RememberFolder("");  // no folder: nothing to remember
+        QCOMPARE(
+            Settings().RecentFolders(),
+            std::vector<std::string>({"/f", "/l", "/k", "/j", "/i", "/h", "/g", "/e", "/d", "/c"}));
+
+        // A value of another type reads as an error and is replaced.
+        WriteStore("\"RecentFolders\"=\"/x\"");
+        QCOMPARE(Outcome([] { return QString::number(Settings().RecentFolders().size()); }),
+                 QString("Invalid data type for 'RecentFolders'"));
+        Settings().RememberFolder("/y");
+        QCOMPARE(Settings().RecentFolders(), std::vector<std::string>({"/y"}));
+        // Data cut short: the texts up to where it ends.
+        WriteStore("\"RecentFolders\"=hex(7):2f,61,00,2f,62");
+        QCOMPARE(Settings().RecentFolders(), std::vector<std::string>({"/a", "/b"}));
+    }
+
+    // A store as the program wrote it before the recent folders: every value
+    // reads as before, none is recent, and remembering a folder adds its line
+    // and leaves every other line as it was.
+    void a_store_without_recent_folders_reads_as_before() {
+        using lexoscope::ui::Settings;
+        const QByteArray before =
+            "; Lexoscope settings. Values: \"text\", expand:\"text\", dword:8 hex digits,\n"
+            "; hex:bytes (binary) or hex(type):bytes. In text only \\\\ and \\\" are escapes.\n"
+            "\n" +
+            KeyLine() +
+            "\n"
+            "\"DisplayName\"=\"Lexoscope\"\n"
+            "\"Version\"=\"1.0\"\n"
+            "\"SiteURL\"=\"http://example.org/\"\n"
+            "\"Dir\"=\"/home/ann/pages\"\n"
+            "\"Mask\"=\"htm\"\n"
+            "\"SubDir\"=dword:00000001\n"
+            "\"Keywords\"=dword:00000000\n"
+            "\"Language\"=dword:00000002\n"
+            "\"Unicode\"=dword:00000001\n"
+            "\"Phrases\"=dword:00000002\n"
+            "\"ReadSitePages\"=dword:00000064\n";
+        WriteStoreText(before);
+        {
+            const Settings settings;
+            QCOMPARE(settings.Folder(), std::optional<std::string>("/home/ann/pages"));
+            QCOMPARE(settings.Mask(), std::optional<std::string>("htm"));
+            QCOMPARE(settings.Subfolders(), std::optional<bool>(true));
+            QCOMPARE(settings.Keywords(), std::optional<bool>(false));
+            QCOMPARE(settings.Unicode(), std::optional<bool>(true));
+            QCOMPARE(settings.InterfaceLanguage(), Language::English);
+            QCOMPARE(settings.StoredAnalysisOptions().phrases, 2);
+            QCOMPARE(settings.StoredSiteReading().maxPages, 100);
+            QCOMPARE(settings.RecentFolders(), std::vector<std::string>());
+        }
+        QCOMPARE(StoreText(), before);
+
+        Settings().RememberFolder("/home/ann/pages");
+        const QByteArray after = StoreText();
+        QCOMPARE(after, before +
+                            "\"RecentFolders\"=hex(7):2f,68,6f,6d,65,2f,61,6e,6e,2f,70,61,67,"
+                            "65,73,00,00\n");
+        // The reader of stores as it was before parses it: the new line is a
+        // value of a type it keeps as bytes, and every other value is as it was.
+        const auto values = lexoscope::ui::ParseStoreFile(after.toStdString());
+        QVERIFY(values.has_value());
+        QCOMPARE(values->size(), std::size_t(12));
+        QCOMPARE(values->back().name, std::string("RecentFolders"));
+        QCOMPARE(values->back().type, std::uint32_t(7));
+        SettingsStore store;
+        QVERIFY(store.OpenKey());
+        QCOMPARE(store.ReadString("Dir"), std::string("/home/ann/pages"));
+        QCOMPARE(store.ReadInteger("Language"), 2);
     }
 
     void a_damaged_store_is_never_written_data() {
