@@ -24,6 +24,7 @@
 #include "ui/main/site_reading_dialog.h"
 #include "ui/main/user_dialogs.h"
 
+class QAbstractItemModel;
 class QCheckBox;
 class QDragEnterEvent;
 class QDragMoveEvent;
@@ -42,6 +43,8 @@ namespace lexoscope::ui {
 class AnalysisOptionsDialog;
 class ClickLabel;
 class FileListModel;
+class FilterEdit;
+class ResultOrderModel;
 class ResultTableModel;
 
 // The core's runs as the main window calls them; tests put their own in
@@ -232,6 +235,25 @@ class MainWindow : public QWidget {
     void ShowDroppedStatus();
     // Lists the folder as if chosen, with its subfolders.
     void OpenSiteFolder(const std::string& folder);
+
+    // Tables and filters (main_window_tables.cpp).
+  public slots:
+    // Shows the file list's filter box and puts the focus in it (Ctrl+F).
+    void ShowFileFilter();
+    // Empties and hides it: the whole list shows again (Esc).
+    void CloseFileFilter();
+
+  private:
+    // The word table's rows in the order chosen by its header, over
+    // resultTableModel_; the view shows this.
+    QAbstractItemModel* OrderedResultTable();
+    // The filter box above the file list, Ctrl+F and the header's clicks.
+    void BuildTableControls(QGroupBox* listBox);
+    void ApplyTableTexts();
+    void ShowResultOrder();
+    void PlaceFileFilter();
+    ResultOrderModel* resultOrder_ = nullptr;
+    FilterEdit* fileFilterEdit_ = nullptr;
 
     // ---- Progress with Cancel, and nothing passed over silently (main_window_progress.cpp)
   public slots:

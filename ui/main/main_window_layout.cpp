@@ -321,7 +321,7 @@ QGroupBox* MainWindow::BuildListBox() {
     resultTableModel_ = new ResultTableModel(buffers_->table, *codePage_, this);
     resultTableView_ =
         Named(new ResultTableView(panel), control_name::kResultTableView, QRect(1, 1, 558, 320));
-    resultTableView_->setModel(resultTableModel_);
+    resultTableView_->setModel(OrderedResultTable());
     resultTableView_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     resultTableView_->setShowGrid(true);
     resultTableView_->setWordWrap(false);
@@ -356,6 +356,7 @@ QGroupBox* MainWindow::BuildListBox() {
     readSiteAction_ = fileListMenu_->addAction(QString());
     readSiteAction_->setObjectName(QString::fromLatin1(control_name::kReadSiteAction));
     EnableRunTableItems();
+    BuildTableControls(box);
     return box;
 }
 
@@ -418,6 +419,7 @@ void MainWindow::ApplyTexts(const MainWindowTexts& texts) {
     aboutButton_->setText(Text(texts.aboutButton));
     closeButton_->setText(Text(texts.closeButton));
     ApplyKeysTexts(texts);
+    ApplyTableTexts();
 }
 
 }  // namespace lexoscope::ui

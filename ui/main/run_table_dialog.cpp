@@ -6,6 +6,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QShortcut>
 #include <QSortFilterProxyModel>
 #include <QStandardItemModel>
 #include <QTableView>
@@ -16,6 +17,8 @@
 #include <utility>
 
 #include "formats/extra_formats.h"
+#include "ui/main/filter_edit.h"
+#include "ui/main/filter_texts.h"
 
 namespace lexoscope::ui {
 
@@ -33,6 +36,9 @@ const RunTableTexts kEnglish = {"Phrases", "Counts by field", "Count"};
 // What a numeric cell is sorted by.
 constexpr int kSortRole = Qt::UserRole;
 
+// The word table's row height.
+constexpr int kRowHeight = 18;
+
 // The table view of the dialog: whole rows, several at a time; Ctrl+C is
 // the dialog's copy, not the view's copy of the current cell.
 class RunTableView : public QTableView {
@@ -45,6 +51,8 @@ class RunTableView : public QTableView {
         setEditTriggers(QAbstractItemView::NoEditTriggers);
         setWordWrap(false);
         verticalHeader()->hide();
+        verticalHeader()->setMinimumSectionSize(kRowHeight);
+        verticalHeader()->setDefaultSectionSize(kRowHeight);
     }
 
   protected:
@@ -144,6 +152,8 @@ RunTableDialog::RunTableDialog(RunTable table, const GroupDetails& details, cons
     // Case folded, not collated: the order is the same on every system, and
     // the Cyrillic and Latin alphabets are in code point order but for ё.
     sorted_->setSortCaseSensitivity(Qt::CaseInsensitive);
+    sorted_->setFilterKeyColumn(0);
+    sorted_->setFilterCaseSensitivity(Qt::CaseInsensitive);
 
     view_ = new RunTableView(
         [this] {
@@ -161,12 +171,33 @@ RunTableDialog::RunTableDialog(RunTable table, const GroupDetails& details, cons
     view_->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
     view_->resizeColumnsToContents();
 
+    const FilterTexts& filterTexts = FilterTextsFor(language);
+    filter_ = new FilterEdit(
+        [this] {
+            if (filter_->text().isEmpty())
+                return false;
+            filter_->clear();
+            return true;
+        },
+        this);
+    filter_->setObjectName(QString::fromLatin1(run_table_control::kFilterEdit));
+    filter_->setPlaceholderText(QString::fromUtf8(filterTexts.rowFilterPlaceholder));
+    filter_->setToolTip(QString::fromUtf8(filterTexts.rowFilterHint));
+    connect(filter_, &QLineEdit::textChanged, sorted_,
+            &QSortFilterProxyModel::setFilterFixedString);
+    auto* find = new QShortcut(QKeySequence::Find, this);
+    connect(find, &QShortcut::activated, this, [this] {
+        filter_->setFocus(Qt::ShortcutFocusReason);
+        filter_->selectAll();
+    });
+
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close);
     buttons->setObjectName(QString::fromLatin1(run_table_control::kButtons));
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(title_);
+    layout->addWidget(filter_);
     layout->addWidget(view_);
     layout->addWidget(buttons);
     resize(phrases ? 480 : 720, 420);

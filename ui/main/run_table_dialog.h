@@ -7,6 +7,7 @@
 #include "ui/dialogs/language.h"
 
 class QLabel;
+class QLineEdit;
 class QSortFilterProxyModel;
 class QStandardItemModel;
 class QTableView;
@@ -20,6 +21,7 @@ inline constexpr const char* kFieldCountsDialog = "FieldCountsDialog";
 inline constexpr const char* kTitleLabel = "RunTableTitle";
 inline constexpr const char* kTableView = "RunTableView";
 inline constexpr const char* kButtons = "RunTableButtons";
+inline constexpr const char* kFilterEdit = "RunTableFilter";
 }  // namespace run_table_control
 
 // The tables a run keeps besides the word table, when it was asked for them.
@@ -32,6 +34,10 @@ bool HasRunTable(const GroupDetails& details, RunTable table);
 // column's title is clicked, which sorts by it (numbers as numbers). Ctrl+C
 // copies the selected rows as tab-separated lines, Esc closes it. The texts
 // are those of the saved HTML report, in the interface's language.
+//
+// Rows are as high as the word table's. A filter box above them (Ctrl+F)
+// keeps the rows whose first column, the phrase or the group, contains its
+// text without regard to case; Esc in it empties it first.
 class RunTableDialog : public QDialog {
     Q_OBJECT
   public:
@@ -49,6 +55,7 @@ class RunTableDialog : public QDialog {
     QStandardItemModel* rows_ = nullptr;
     QSortFilterProxyModel* sorted_ = nullptr;
     QTableView* view_ = nullptr;
+    QLineEdit* filter_ = nullptr;
 };
 
 }  // namespace lexoscope::ui

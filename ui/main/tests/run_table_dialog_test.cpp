@@ -4,6 +4,7 @@
 #include <QClipboard>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTableView>
 #include <QtTest>
 
@@ -153,6 +154,71 @@ class RunTableDialogTest : public QObject {
         QTest::keyClick(View(dialog), Qt::Key_Escape);
         QVERIFY(!dialog.isVisible());
         QCOMPARE(dialog.result(), int(QDialog::Rejected));
+    }
+
+    // The word table's row height, not the style's taller default.
+    void rows_are_as_high_as_the_word_table_s() {
+        RunTableDialog dialog(RunTable::Phrases, Phrases(), BufferText(codePage_),
+                              Language::English);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        for (int row = 0; row < 3; ++row)
+            QCOMPARE(View(dialog)->rowHeight(row), 18);
+    }
+
+    void the_filter_narrows_the_rows_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("sortColumn");
+        QTest::addColumn<QStringList>("phrases");
+        QTest::newRow("nothing typed")
+            << "" << -1 << QStringList({"Beta gamma", "zeta eta", "alpha beta"});
+        QTest::newRow("any case, run order")
+            << "BETA" << -1 << QStringList({"Beta gamma", "alpha beta"});
+        QTest::newRow("inside a word")
+            << "eta" << -1 << QStringList({"Beta gamma", "zeta eta", "alpha beta"});
+        QTest::newRow("the phrase only, not its count") << "10" << -1 << QStringList();
+        QTest::newRow("sorted by the phrase")
+            << "beta" << 0 << QStringList({"alpha beta", "Beta gamma"});
+        QTest::newRow("sorted by the count, most first")
+            << "a" << 1 << QStringList({"Beta gamma", "zeta eta", "alpha beta"});
+    }
+
+    void the_filter_narrows_the_rows() {
+        QFETCH(QString, typed);
+        QFETCH(int, sortColumn);
+        QFETCH(QStringList, phrases);
+        RunTableDialog dialog(RunTable::Phrases, Phrases(), BufferText(codePage_),
+                              Language::English);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        auto* filter = dialog.findChild<QLineEdit*>(run_table_control::kFilterEdit);
+        QTest::keyClick(View(dialog), Qt::Key_F, Qt::ControlModifier);
+        QCOMPARE(QApplication::focusWidget(), filter);
+        QTest::keyClicks(filter, typed);
+        if (sortColumn >= 0)
+            ClickTitle(View(dialog), sortColumn);
+        QCOMPARE(Column(dialog, 0), phrases);
+    }
+
+    // Ctrl+C copies what the filter leaves; Esc in the filter empties it,
+    // a second Esc closes the dialog.
+    void the_filter_s_rows_are_copied_and_esc_empties_it() {
+        RunTableDialog dialog(RunTable::Phrases, Phrases(), BufferText(codePage_),
+                              Language::English);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        auto* filter = dialog.findChild<QLineEdit*>(run_table_control::kFilterEdit);
+        QCOMPARE(filter->placeholderText(), QString("Filter rows"));
+        QTest::keyClicks(filter, "zeta");
+        View(dialog)->selectAll();
+        QCOMPARE(dialog.SelectedRowsText(), QString("zeta eta\t9\t22.50\n"));
+        filter->setFocus();
+        QTest::keyClick(filter, Qt::Key_Escape);
+        QVERIFY(dialog.isVisible());
+        QCOMPARE(filter->text(), QString());
+        QCOMPARE(Column(dialog, 0).size(), 3);
+        QTest::keyClick(filter, Qt::Key_Escape);
+        QVERIFY(!dialog.isVisible());
     }
 
     // A run with phrases but none seen three times still says what it counted.
