@@ -17,8 +17,8 @@
 #include <QTimer>
 #include <cstdio>
 #include <cstdlib>
-#include <vector>
 #include <memory>
+#include <vector>
 
 #include "bench/word_corpus.h"
 #include "ui/main/main_window.h"
