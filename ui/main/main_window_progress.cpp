@@ -57,6 +57,8 @@ struct MainWindow::ShownTable {
     std::optional<SiteReadStatus> siteRead;
     std::vector<PassedOverItem> passedOver;
     std::int64_t withoutLanguage = 0;
+    // The run may open another code page; the table reads in its own.
+    std::string codePageName;
 };
 
 MainWindow::ShownTable MainWindow::TakeShownTable() {
@@ -69,7 +71,8 @@ MainWindow::ShownTable MainWindow::TakeShownTable() {
                      .withoutMainContent = lastWithoutMainContent_,
                      .siteRead = lastSiteRead_,
                      .passedOver = runPassedOver_,
-                     .withoutLanguage = lastWithoutLanguage_};
+                     .withoutLanguage = lastWithoutLanguage_,
+                     .codePageName = codePage_->Name()};
     std::swap(shown.table, buffers_->table);
     std::swap(shown.page, buffers_->page);
     std::swap(shown.fragments, buffers_->fragments);
@@ -78,6 +81,12 @@ MainWindow::ShownTable MainWindow::TakeShownTable() {
 }
 
 void MainWindow::PutBackShownTable(ShownTable&& shown) {
+    if (codePage_->Name() != shown.codePageName) {
+        // Assigned in place, as the buffers refer to it; the next run opens
+        // the chosen page again.
+        *codePage_ = CodePage::Open(shown.codePageName);
+        codePageChoice_.clear();
+    }
     std::swap(shown.table, buffers_->table);
     std::swap(shown.page, buffers_->page);
     std::swap(shown.fragments, buffers_->fragments);

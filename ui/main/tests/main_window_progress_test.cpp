@@ -143,6 +143,32 @@ class MainWindowProgressTest : public MainWindowFixture {
         QCOMPARE(Status()->text(), status);
     }
 
+    // A code page chosen after the table was made, and opened by the run
+    // that is then cancelled: the table back on screen reads as it did.
+    void a_cancelled_run_leaves_the_table_in_its_own_code_page() {
+        WriteStore("\"Language\"=dword:00000002\n\"CodePage\"=\"windows-1251\"");
+        WritePage("a.htm",
+                  "<html><body><p>\xea\xee\xf8\xea\xe0 \xea\xee\xf8\xea\xe0 "
+                  "\xea\xee\xf8\xea\xe0</p></body></html>\n");
+        Start();
+        QCOMPARE(TableRows(), QStringList({"кошка=3"}));
+        lexoscope::ui::Settings().SetCodePage(std::string("windows-1252"));
+        SetChecked(0, true);
+        window_->SetAnalysisRuns({.checkedPages = RunUntilStopped});
+        QTimer::singleShot(0, this, [&] {
+            QWidget* progress = ProgressWindow();
+            QVERIFY(progress != nullptr);
+            progress->close();
+        });
+        window_->CountCheckedFiles();
+        QCOMPARE(TableRows(), QStringList({"кошка=3"}));
+        QCOMPARE(Saved("after.txt"), QByteArray("\xea\xee\xf8\xea\xe0=3\r\n"));
+
+        // The next run reads in the page chosen.
+        ClickItem(0);
+        QCOMPARE(TableRows(), QStringList({"êîøêà=3"}));
+    }
+
     void passed_over_pages_are_told_and_listed_data() {
         QTest::addColumn<int>("language");
         QTest::addColumn<QString>("checkedStatus");
