@@ -15,6 +15,7 @@
 #include "core/runs/runs.h"
 #include "core/tables/group_details.h"
 #include "core/tables/phrase_counts.h"
+#include "core/text/codepage.h"
 
 namespace lexoscope::bench {
 
@@ -67,16 +68,17 @@ bool TimeCheckedRun(const std::string& folder, unsigned threads, unsigned runs,
     const std::vector<FileEntry> entries = EntriesOf(folder, bytes);
     const double mib = static_cast<double>(bytes) / (1024.0 * 1024.0);
     std::printf(
-        "checked-files run over %zu pages (%.1f MiB) of %s, %u threads (0: all), tables of "
-        "known spellings after %zu new (0: never)\n",
-        entries.size(), mib, folder.c_str(), threads, publishAfter);
+        "checked-files run over %zu pages (%.1f MiB) of %s in %s, %u threads (0: all), tables "
+        "of known spellings after %zu new (0: never)\n",
+        entries.size(), mib, folder.c_str(), extras.codePage.c_str(), threads, publishAfter);
     std::printf("  %8s %8s %8s %8s %8s %8s %8s %8s  %s\n", "wall s", "cpu s", "list s", "merge s",
                 "tables s", "group s", "serial", "ms/MiB", "table");
     const bool details = extras.phrases > 0 || extras.byField;
+    const CodePage codePage = CodePage::Open(extras.codePage);
     std::uint64_t firstHash = 0;
     bool same = true;
     for (unsigned run = 0; run < runs; ++run) {
-        Buffers buffers(Cp1251());
+        Buffers buffers(codePage);
         GroupDetails groupDetails;
         DroppedFragments dropped;
         RunRequest request{.checked = true,
@@ -95,7 +97,7 @@ bool TimeCheckedRun(const std::string& folder, unsigned threads, unsigned runs,
         const auto start = std::chrono::steady_clock::now();
         const std::clock_t cpuStart = std::clock();
         RunCheckedPages(request,
-                        {.codePage = Cp1251(),
+                        {.codePage = codePage,
                          .buffers = buffers,
                          .details = &groupDetails,
                          .dropped = &dropped},

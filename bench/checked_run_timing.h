@@ -13,10 +13,11 @@ struct TimedRunExtras {
     int phrases = 0;
     bool byField = false;
     int dropRepeatedShare = 0;
+    std::string codePage = "windows-1251";  // as the command line's --codepage
 };
 
 // Runs RunCheckedPages over the pages of a folder and its subfolders (mask
-// "html", the code page windows-1251, no ignore list) runs times on threads
+// "html", the code page of extras, no ignore list) runs times on threads
 // threads (0: every core), and prints per run the wall and processor time,
 // the time of each ordered step and a hash of the table (of the phrase table
 // when phrases are counted), so that thread counts and builds can be compared

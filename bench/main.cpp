@@ -13,7 +13,7 @@
 //       grouping of the same words;
 //   --sweep=COUNT
 //       compares product and reference on COUNT small lists of seeds 1..COUNT;
-//   --time-checked-run=FOLDER [--threads=N] [--runs=N] [--publish-after=N]
+//   --time-checked-run=FOLDER [--threads=N] [--runs=N] [--publish-after=N] [--codepage=NAME]
 //                      [--phrases=N] [--by-field] [--drop-repeated=SHARE]
 //       times the ordered (serial) steps of a checked-files run over the
 //       folder's pages and prints a hash of each run's table.
@@ -99,6 +99,8 @@ CheckOptions TakeCheckOptions(int& argc, char** argv) {
             options.extras.byField = true;
         } else if (auto dropShare = ValueOf(arg, "--drop-repeated")) {
             options.extras.dropRepeatedShare = std::stoi(std::string(*dropShare));
+        } else if (auto codePage = ValueOf(arg, "--codepage")) {
+            options.extras.codePage = *codePage;
         } else if (auto runs = ValueOf(arg, "--runs")) {
             options.runs = static_cast<unsigned>(std::stoul(std::string(*runs)));
         } else if (arg == "--no-reference") {
