@@ -8,6 +8,7 @@
 
 #include "core/grouping/form_characters.h"
 #include "core/text/growth_safe_table.h"
+#include "core/text/huge_pages.h"
 #include "core/words/stem_rule.h"
 
 namespace lexoscope {
@@ -42,7 +43,7 @@ class CutTrie {
     SafeHashMap<std::uint64_t, std::int32_t> children_;
     // Per node and trail: the earliest head whose shortest cut form ends
     // there and must be followed by that many characters.
-    std::vector<stem_rule::EarliestPerTrail> ends_;
+    HugeVector<stem_rule::EarliestPerTrail> ends_;
 };
 
 extern template class CutTrie<char>;

@@ -10,6 +10,7 @@
 #include "core/grouping/cut_trie.h"
 #include "core/grouping/form_characters.h"
 #include "core/text/growth_safe_table.h"
+#include "core/text/huge_pages.h"
 #include "core/words/stem_rule.h"
 
 namespace lexoscope {
@@ -68,7 +69,7 @@ class HeadIndex {
 
     // Short heads, and whether their parts of a length (4 to kLongestPart)
     // are indexed.
-    std::vector<ShortHead> shortHeads_;
+    HugeVector<ShortHead> shortHeads_;
     std::array<bool, kLongestPart + 1> indexedLengths_{};
     // Short heads: each digit-free 4-gram with the earliest head per number
     // of characters following it, and each longer digit-free part followed
@@ -92,10 +93,10 @@ class HeadIndex {
         std::int32_t position;  // in longHeads_
         std::int32_t next;
     };
-    std::vector<LongHead> longHeads_;
+    HugeVector<LongHead> longHeads_;
     SafeHashMap<Gram, std::int32_t> longGrams_;  // 4-gram -> its posting
-    std::vector<Posting> postings_;
-    std::vector<Link> links_;
+    HugeVector<Posting> postings_;
+    HugeVector<Link> links_;
 };
 
 extern template class HeadIndex<char>;

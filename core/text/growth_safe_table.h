@@ -7,6 +7,8 @@
 #include <memory>
 #include <utility>
 
+#include "core/text/huge_pages.h"
+
 // abseil's tables are not safe against an allocation that throws while they
 // grow: they take the new capacity before they allocate for it, so when
 // memory runs out there, a table is left with its old slots and the new
@@ -15,6 +17,11 @@
 // of a growth before the operation that grows: when that fails, the table is
 // as it was; the operation then takes the block from its allocator, which no
 // longer fails.
+//
+// Their blocks of 2 MiB or more come in huge pages (see huge_pages.h): the
+// tables that grow with a run's vocabulary are rebuilt in fresh memory at
+// every growth, and in small pages the first touch of each page costs a
+// fault.
 namespace lexoscope {
 
 namespace table_growth {
@@ -169,13 +176,14 @@ class GrowthSafe : public Table {
 template <typename Key, typename Value,
           typename Hash = absl::container_internal::hash_default_hash<Key>,
           typename Equal = absl::container_internal::hash_default_eq<Key>,
-          typename Base = std::allocator<std::pair<const Key, Value>>>
+          typename Base = HugePageAllocator<std::pair<const Key, Value>>>
 using SafeHashMap =
     GrowthSafe<absl::flat_hash_map<Key, Value, Hash, Equal,
                                    GrowthAllocator<std::pair<const Key, Value>, Base>>>;
 
 template <typename Key, typename Hash = absl::container_internal::hash_default_hash<Key>,
           typename Equal = absl::container_internal::hash_default_eq<Key>>
-using SafeHashSet = GrowthSafe<absl::flat_hash_set<Key, Hash, Equal, GrowthAllocator<Key>>>;
+using SafeHashSet =
+    GrowthSafe<absl::flat_hash_set<Key, Hash, Equal, GrowthAllocator<Key, HugePageAllocator<Key>>>>;
 
 }  // namespace lexoscope

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <vector>
 
 // Memory for the tables that grow all through a run. Such a table is written
 // all over as it fills and copied whole when it grows, and with 4 KiB pages
@@ -51,5 +52,9 @@ class HugePageAllocator {
         return true;
     }
 };
+
+// A vector that grows with a run's vocabulary.
+template <typename T>
+using HugeVector = std::vector<T, HugePageAllocator<T>>;
 
 }  // namespace lexoscope
