@@ -25,9 +25,12 @@ namespace {
 using checked::CheckedRun;
 using checked::PageJob;
 
-// Pages in flight per thread: enough that one large page does not hold the
-// others up, few enough that memory stays a handful of pages.
-constexpr std::size_t kPagesInFlightPerThread = 4;
+// Pages in flight per thread: enough that the pages keep coming while the
+// ordered step works through a stretch of new words (the first pages of
+// each language of a site), few enough that memory stays a few dozen pages.
+// Four left the second thread waiting for the ordered step a third of the
+// time on a site in 26 languages.
+constexpr std::size_t kPagesInFlightPerThread = 16;
 
 }  // namespace
 
