@@ -28,8 +28,8 @@ using checked::PageJob;
 // Pages in flight per thread: enough that the pages keep coming while the
 // ordered step works through a stretch of new words (the first pages of
 // each language of a site), few enough that memory stays a few dozen pages.
-// Four left the second thread waiting for the ordered step a third of the
-// time on a site in 26 languages.
+// With four, on a site in 26 languages, the second thread ran out of pages
+// and spun on the scheduler twice as often.
 constexpr std::size_t kPagesInFlightPerThread = 16;
 
 }  // namespace
